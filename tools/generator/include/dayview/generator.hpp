@@ -1,0 +1,122 @@
+// The generator's library: turns a document and its settings into a dayview
+// build (an MZ executable), and reads a build back. The command
+// `dayview-build` is a thin shell over it; tests link it to make fixture
+// builds in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dayview {
+
+// Where things lie in the load image (offsets from the image's first byte;
+// the program sees them 100h higher, behind the program segment prefix).
+inline constexpr std::size_t kImageBase = 0x100;
+inline constexpr std::size_t kSettingsOffset = 0x03;
+inline constexpr std::size_t kSettingsSize = 39;
+inline constexpr std::size_t kLineCountOffset = 0x03;
+inline constexpr std::size_t kTextAttrOffset = 0x05;
+inline constexpr std::size_t kStatusAttrOffset = 0x06;
+inline constexpr std::size_t kMark1AttrOffset = 0x07;
+inline constexpr std::size_t kMark1CharOffset = 0x08;
+inline constexpr std::size_t kMark2AttrOffset = 0x09;
+inline constexpr std::size_t kMark2CharOffset = 0x0A;
+inline constexpr std::size_t kMark3AttrOffset = 0x0B;
+inline constexpr std::size_t kMark3CharOffset = 0x0C;
+inline constexpr std::size_t kDocFileNameOffset = 0x1F;
+inline constexpr std::size_t kDocFileNameSize = 10;
+// First byte behind the settings block: where the viewer's code begins.
+inline constexpr std::size_t kViewerCodeOffset = kSettingsOffset + kSettingsSize;
+
+inline constexpr std::size_t kMzHeaderSize = 0x40;
+
+// Limits of a document the viewer can show.
+inline constexpr std::size_t kMaxLines = 6144;
+inline constexpr std::size_t kMaxRecordLength = 254;
+inline constexpr std::size_t kMaxExpandedLength = 128;  // the viewer's tab_buffer
+inline constexpr std::size_t kTabExpansion = 8;
+inline constexpr std::size_t kScreenColumns = 80;
+// The stack starts at FFFEh and grows down towards the document's end; keep
+// this much room for it.
+inline constexpr std::size_t kStackTop = 0xFFFE;
+inline constexpr std::size_t kStackReserve = 4096;
+
+// The build settings, each defaulting to the value of the shipped builds.
+// Attributes are PC text attributes (background high nibble).
+struct Settings {
+    std::uint8_t text_attr = 0x1F;
+    std::uint8_t status_attr = 0x4E;
+    std::uint8_t mark1_attr = 0x20;
+    std::uint8_t mark1_char = 0xE0;
+    std::uint8_t mark2_attr = 0x50;
+    std::uint8_t mark2_char = 0xE1;
+    std::uint8_t mark3_attr = 0x07;
+    std::uint8_t mark3_char = 0xE2;
+    std::string doc_file_name = "FEB01.TXT";  // at most 9 characters
+
+    bool operator==(const Settings&) const = default;
+};
+
+enum class Encoding { cp437, utf8 };
+
+// A refusal: the message names the file, the line and the limit broken.
+class BuildError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Something a user should know that does not stop the build.
+struct Warning {
+    std::size_t line;  // 1-based
+    std::string message;  // complete, naming the file and the line
+};
+
+// The viewer image carried inside the generator: offset 0 up to the
+// document's start, settings block holding its default values.
+std::span<const std::uint8_t> embedded_viewer();
+
+// Splits a document into line records: lines end at LF, a CR right before
+// the LF is dropped, an empty line becomes a single blank; every other byte
+// passes through. With Encoding::utf8 the text is converted to code page 437
+// first; a character without a code page 437 form (or bad UTF-8) throws a
+// BuildError naming the file, the line and the column.
+std::vector<std::string> read_document(std::string_view file_name, std::string_view text,
+                                       Encoding encoding);
+
+// Checks the records and settings against the viewer's limits; throws the
+// first BuildError found and returns the warnings (lines wider than the
+// screen: a TAB counts 8 cells, every other byte 1).
+std::vector<Warning> validate(std::string_view file_name, std::span<const std::string> records,
+                              const Settings& settings,
+                              std::span<const std::uint8_t> viewer = embedded_viewer());
+
+// Upper-cases a clone name the way DOS would store it; throws a BuildError
+// when it is not a plain 8.3 name of at most 9 characters (no drive, no
+// directory, no wildcard, no device name).
+std::string normalize_clone_name(std::string_view name);
+
+// The complete MZ file for these records. Checks nothing: tests use it for
+// builds outside the limits (e.g. a record of length 0).
+std::vector<std::uint8_t> assemble_build(std::span<const std::string> records,
+                                         const Settings& settings,
+                                         std::span<const std::uint8_t> viewer = embedded_viewer());
+
+struct BuildInfo {
+    Settings settings;
+    std::uint16_t line_count = 0;
+    std::size_t image_size = 0;
+    std::size_t document_start = 0;  // image offset of record 1
+    std::vector<std::string> records;
+};
+
+// Parses a build back; throws a BuildError when the bytes are not a build of
+// this viewer.
+BuildInfo read_build_info(std::span<const std::uint8_t> file,
+                          std::span<const std::uint8_t> viewer = embedded_viewer());
+
+}  // namespace dayview
