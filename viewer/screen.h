@@ -1,0 +1,18 @@
+// The video adapter choice and the screen primitives every other file uses.
+#pragma once
+#include <stdint.h>
+
+struct EgaProbe {
+  bool present;
+  uint8_t display_type;
+};
+
+void select_video_segment();
+EgaProbe probe_ega_vga();
+void reset_video_memory();
+void clear_screen();
+void set_cursor(uint8_t row, uint8_t column);
+void hide_cursor();
+void restore_cursor_shape();
+void wait_vertical_retrace();
+void write_to_stdout(const uint8_t* bytes, uint16_t count);

@@ -1,0 +1,33 @@
+#include "state.h"
+
+uint8_t skip_retrace_wait = 1;
+uint8_t direct_video = 1;
+uint16_t video_segment = 0;
+uint8_t pause_mode = 0;
+uint8_t mouse_present = 0;
+uint8_t redraw_due = 1;
+uint8_t repaint_after_command = 0;
+const uint8_t crlf[2] = {0x0D, 0x0A};
+uint16_t current_line = 0;
+uint16_t page_top = 0;
+uint16_t page_lines = 24;
+uint8_t screen_attr = 0x07;
+uint16_t digit_weight = 1;
+const uint8_t form_feeds[2] = {0x0C, 0x0C};
+uint16_t page_number = 0;
+InputFieldOf<3> page_field = {3, 0, {}, '0', '9'};
+uint8_t stdout_row = 0;
+uint8_t status_column = 0;
+uint16_t search_line = 0;
+uint16_t search_limit = 0;
+uint16_t search_origin = 0;
+uint8_t search_may_wrap = 0;
+InputFieldOf<12> find_field = {12, 0, {}, 0x20, 0x80};
+uint8_t hit_offset = 0;
+uint8_t hit_row = 0;
+uint8_t hit_shown = 0;
+uint8_t single_byte_search = 0;
+uint8_t hit_column = 0;
+uint8_t saved_cursor_top = 0;
+uint8_t saved_cursor_bottom = 0;
+uint16_t clone_handle = 0;

@@ -1,0 +1,3 @@
+#include "switches.h"
+
+void parse_command_switch() {}
