@@ -1,6 +1,13 @@
 #include "navigate.h"
 
-bool process_key() { return true; }
+#include "input.h"
+#include "state.h"
+
+// Stand-in until the key step lands: quits on ESC, leaves the page otherwise.
+bool process_key() {
+  redraw_due = 0;
+  return key_low(read_key()) == escape_code;
+}
 void forget_search_hit() {}
 int16_t target_page_down() { return 0; }
 int16_t target_page_up() { return 0; }
