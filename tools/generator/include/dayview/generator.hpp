@@ -100,8 +100,10 @@ std::vector<Warning> validate(std::string_view file_name, std::span<const std::s
 // directory, no wildcard, no device name).
 std::string normalize_clone_name(std::string_view name);
 
-// The complete MZ file for these records. Checks nothing: tests use it for
-// builds outside the limits (e.g. a record of length 0).
+// The complete MZ file for these records. Checks neither records nor
+// settings: tests use it for builds outside the limits (e.g. a record of
+// length 0). A record's length byte is the low 8 bits of its size; a name
+// is cut to the field's 10 bytes.
 std::vector<std::uint8_t> assemble_build(std::span<const std::string> records,
                                          const Settings& settings,
                                          std::span<const std::uint8_t> viewer = embedded_viewer());

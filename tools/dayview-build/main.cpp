@@ -1,0 +1,154 @@
+// dayview-build: writes a dayview build (a DOS .EXE that shows a document)
+// from a text document, or describes an existing build.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "dayview/generator.hpp"
+#include "dayview/hex.hpp"
+#include "options.hpp"
+#include "write_file.hpp"
+
+namespace {
+
+constexpr const char* kProgram = "dayview-build";
+
+// Exit codes: a refused or failed build, a command line not understood.
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
+std::string help_text() {
+    const dayview::Settings defaults;
+    const auto byte = [](std::uint8_t value) { return dayview::hex(value, 2); };
+    const auto marker = [&](std::uint8_t character, std::uint8_t attr) { return byte(character) + ":" + byte(attr); };
+    const std::size_t image_limit = dayview::kStackTop - dayview::kStackReserve - dayview::kImageBase;
+    return std::string("Usage: dayview-build [options] INPUT -o OUTPUT.EXE\n"
+                       "       dayview-build --info BUILD.EXE\n"
+                       "\n"
+                       "Writes a DOS program that shows the text document INPUT on the 80x25 text\n"
+                       "screen. Each line of INPUT (ended by LF or CR LF) becomes one line of the\n"
+                       "document; an empty line becomes a single blank. TAB shows as 8 blanks.\n"
+                       "\n"
+                       "Options:\n"
+                       "  -o, --output FILE        the build to write\n"
+                       "  --encoding cp437|utf-8   how INPUT is encoded (default cp437: bytes as they\n"
+                       "                           stand; utf-8 is converted to code page 437)\n"
+                       "  --clone-name NAME        file the program's Clone command writes (default ") +
+           defaults.doc_file_name +
+           ");\n"
+           "                           a plain DOS 8.3 name of at most 9 characters, stored\n"
+           "                           in upper case as DOS names the file\n"
+           "  --text-attr HH           attribute of the text (default " + byte(defaults.text_attr) + ")\n"
+           "  --status-attr HH         attribute of the status line (default " + byte(defaults.status_attr) + ")\n"
+           "  --mark1 CC:AA            marker byte CC switches to attribute AA (default " +
+           marker(defaults.mark1_char, defaults.mark1_attr) + ")\n"
+           "  --mark2 CC:AA            (default " + marker(defaults.mark2_char, defaults.mark2_attr) + ")\n"
+           "  --mark3 CC:AA            (default " + marker(defaults.mark3_char, defaults.mark3_attr) + ")\n"
+           "  --info BUILD.EXE         show the settings and layout of a build\n"
+           "  -h, --help               show this text\n"
+           "  --version                show the version\n"
+           "Attributes are PC text attributes in hex (background, foreground).\n"
+           "\n"
+           "Limits: 1 to " + std::to_string(dayview::kMaxLines) + " lines of 1 to " +
+           std::to_string(dayview::kMaxRecordLength) + " bytes, each at most " +
+           std::to_string(dayview::kMaxExpandedLength) + " bytes with its TABs\n"
+           "expanded; the program with its document at most " + std::to_string(image_limit) +
+           " bytes, which keeps\n" + std::to_string(dayview::kStackReserve) +
+           " bytes for the stack below FFFEh in its 64 KB segment. A line wider than\n"
+           "80 cells is reported as a warning. Nothing is written when a limit is broken.\n"
+           "\n"
+           "Exit status: 0 done, 1 refused or failed, 2 command line not understood.\n";
+}
+
+// Where the document starts, as the build and --info report it.
+std::string layout_text(std::size_t document_start) {
+    return "the viewer's code and data take " + std::to_string(document_start - dayview::kViewerCodeOffset) +
+           " bytes from image offset " + dayview::hex(dayview::kViewerCodeOffset, 4) +
+           "h; the document starts at image offset " + dayview::hex(static_cast<std::uint32_t>(document_start), 4) +
+           "h (segment offset " + dayview::hex(static_cast<std::uint32_t>(document_start + dayview::kImageBase), 4) +
+           "h)";
+}
+
+// Reads a whole file; throws a BuildError naming it when it cannot.
+std::string read_file(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) throw dayview::BuildError("cannot open " + path + ": " + std::strerror(errno));
+    std::string bytes;
+    char buffer[65536];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, count);
+    const bool failed = std::ferror(in);
+    std::fclose(in);
+    if (failed) throw dayview::BuildError("cannot read " + path);
+    return bytes;
+}
+
+void build(const Options& options) {
+    const std::string text = read_file(options.input);
+    const auto records = dayview::read_document(options.input, text, options.encoding);
+    for (const auto& warning : dayview::validate(options.input, records, options.settings)) {
+        std::cerr << kProgram << ": warning: " << warning.message << '\n';
+    }
+    const auto file = dayview::assemble_build(records, options.settings);
+    const std::string failure = write_file_atomically(options.output, file);
+    if (!failure.empty()) throw dayview::BuildError(failure);
+    std::cout << "wrote " << options.output << ": " << records.size() << " lines, image "
+              << file.size() - dayview::kMzHeaderSize << " bytes; "
+              << layout_text(dayview::embedded_viewer().size()) << '\n';
+}
+
+void show_info(const std::string& path) {
+    const std::string bytes = read_file(path);
+    dayview::BuildInfo info;
+    try {
+        info = dayview::read_build_info(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const dayview::BuildError& error) {
+        throw dayview::BuildError(path + ": " + error.what());
+    }
+    const dayview::Settings& s = info.settings;
+    const auto byte = [](std::uint8_t value) { return dayview::hex(value, 2); };
+    std::cout << path << ": dayview build\n"
+              << "  clone name   " << s.doc_file_name << '\n'
+              << "  text attr    " << byte(s.text_attr) << '\n'
+              << "  status attr  " << byte(s.status_attr) << '\n'
+              << "  mark1        " << byte(s.mark1_char) << ':' << byte(s.mark1_attr) << '\n'
+              << "  mark2        " << byte(s.mark2_char) << ':' << byte(s.mark2_attr) << '\n'
+              << "  mark3        " << byte(s.mark3_char) << ':' << byte(s.mark3_attr) << '\n'
+              << "  lines        " << info.line_count << '\n'
+              << "  image size   " << info.image_size << " bytes\n"
+              << "  layout       " << layout_text(info.document_start) << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    try {
+        const Options options = parse_options(args);
+        switch (options.mode) {
+        case Mode::help:
+            std::cout << help_text();
+            break;
+        case Mode::version:
+            std::cout << kProgram << ' ' << DAYVIEW_BUILD_VERSION << '\n';
+            break;
+        case Mode::info:
+            show_info(options.input);
+            break;
+        case Mode::build:
+            build(options);
+            break;
+        }
+    } catch (const UsageError& error) {
+        std::cerr << kProgram << ": " << error.what() << "\nTry '" << kProgram << " --help'.\n";
+        return kExitUsage;
+    } catch (const dayview::BuildError& error) {
+        std::cerr << kProgram << ": " << error.what() << '\n';
+        return kExitRefused;
+    }
+    return std::cout.flush() ? 0 : kExitRefused;
+}

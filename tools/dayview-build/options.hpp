@@ -1,0 +1,28 @@
+// The command line of dayview-build.
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "dayview/generator.hpp"
+
+enum class Mode { build, info, help, version };
+
+struct Options {
+    Mode mode = Mode::build;
+    std::string input;  // the document, or with --info the build
+    std::string output;
+    dayview::Encoding encoding = dayview::Encoding::cp437;
+    dayview::Settings settings;
+};
+
+// A command line that cannot be understood.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError, or a BuildError for a clone name that is refused.
+Options parse_options(std::span<const std::string_view> args);

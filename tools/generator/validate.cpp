@@ -1,0 +1,108 @@
+// The limits a build must keep so the viewer can show it.
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "dayview/generator.hpp"
+
+namespace dayview {
+namespace {
+
+// DOS takes these bases as devices whatever the extension: a clone file
+// named so would go to the device, not into a file.
+constexpr std::array<std::string_view, 23> kDeviceNames = {
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+    "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+    "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CLOCK$"};
+
+// Characters DOS allows in a file name besides letters and digits.
+constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";
+
+bool is_name_character(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           kNamePunctuation.find(c) != std::string_view::npos;
+}
+
+bool is_name_part(std::string_view part, std::size_t most) {
+    return !part.empty() && part.size() <= most && std::all_of(part.begin(), part.end(), is_name_character);
+}
+
+std::size_t expanded_length(std::string_view record) {
+    return record.size() + (kTabExpansion - 1) * static_cast<std::size_t>(std::count(record.begin(), record.end(), '\t'));
+}
+
+std::string at_line(std::string_view file_name, std::size_t line) {
+    return std::string(file_name) + ": line " + std::to_string(line) + ": ";
+}
+
+}  // namespace
+
+std::string normalize_clone_name(std::string_view name) {
+    const std::string refused = "clone name \"" + std::string(name) + "\" refused: ";
+    if (name.size() > kDocFileNameSize - 1) {
+        throw BuildError(refused + "it has " + std::to_string(name.size()) + " characters; the build holds at most " +
+                         std::to_string(kDocFileNameSize - 1));
+    }
+    const std::size_t point = name.find('.');
+    const std::string_view base = name.substr(0, point);
+    const std::string_view extension = point == std::string_view::npos ? std::string_view() : name.substr(point + 1);
+    if (!is_name_part(base, 8) || (point != std::string_view::npos && !is_name_part(extension, 3))) {
+        throw BuildError(refused + "a plain DOS name is 1 to 8 characters, optionally a point and 1 to 3 more, "
+                                   "of letters, digits and " + std::string(kNamePunctuation) +
+                         " (no drive, directory, wildcard or blank)");
+    }
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string_view upper_base = std::string_view(upper).substr(0, base.size());
+    if (std::find(kDeviceNames.begin(), kDeviceNames.end(), upper_base) != kDeviceNames.end()) {
+        throw BuildError(refused + std::string(upper_base) + " is a DOS device name");
+    }
+    return upper;
+}
+
+std::vector<Warning> validate(std::string_view file_name, std::span<const std::string> records,
+                              const Settings& settings, std::span<const std::uint8_t> viewer) {
+    normalize_clone_name(settings.doc_file_name);
+    if (records.empty()) {
+        throw BuildError(std::string(file_name) + ": the document has no line; a build needs 1 to " +
+                         std::to_string(kMaxLines) + " lines");
+    }
+    if (records.size() > kMaxLines) {
+        throw BuildError(at_line(file_name, kMaxLines + 1) + "more than " + std::to_string(kMaxLines) +
+                         " lines; the viewer pages through at most " + std::to_string(kMaxLines) +
+                         " (256 pages of 24 lines)");
+    }
+    // The stack grows down from FFFEh towards the document's end.
+    const std::size_t image_limit = kStackTop - kStackReserve - kImageBase;
+    std::size_t image_size = viewer.size();
+    std::vector<Warning> warnings;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string_view record = records[i];
+        const std::size_t line = i + 1;
+        if (record.empty() || record.size() > kMaxRecordLength) {
+            throw BuildError(at_line(file_name, line) + std::to_string(record.size()) +
+                             " bytes; a line holds 1 to " + std::to_string(kMaxRecordLength) + " bytes");
+        }
+        const std::size_t expanded = expanded_length(record);
+        if (expanded > kMaxExpandedLength) {
+            throw BuildError(at_line(file_name, line) + "expands to " + std::to_string(expanded) +
+                             " bytes (a TAB is 8 blanks); the viewer's line buffer holds " +
+                             std::to_string(kMaxExpandedLength));
+        }
+        image_size += 1 + record.size();
+        if (image_size > image_limit) {
+            throw BuildError(at_line(file_name, line) + "the image grows past " + std::to_string(image_limit) +
+                             " bytes, the most that leaves " + std::to_string(kStackReserve) +
+                             " bytes for the stack below FFFEh");
+        }
+        if (expanded > kScreenColumns) {
+            warnings.push_back({line, at_line(file_name, line) + std::to_string(expanded) +
+                                          " cells wide (a TAB is 8); a screen row holds " +
+                                          std::to_string(kScreenColumns) + " and the viewer does not fold lines"});
+        }
+    }
+    return warnings;
+}
+
+}  // namespace dayview
