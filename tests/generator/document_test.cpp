@@ -1,0 +1,101 @@
+// Reading a document: line splitting and the conversion to code page 437.
+#include "dayview/generator.hpp"
+#include "fake_viewer.hpp"
+
+namespace dayview::test {
+namespace {
+
+using namespace std::string_literals;
+using Records = std::vector<std::string>;
+
+struct SplitCase {
+    std::string text;
+    Records records;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << testing::PrintToString(c.text); }
+
+class LineSplitting : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(LineSplitting, GivesTheRecords) {
+    for (const Encoding encoding : {Encoding::cp437, Encoding::utf8}) {
+        EXPECT_EQ(read_document("doc.txt", GetParam().text, encoding), GetParam().records)
+            << (encoding == Encoding::utf8 ? "utf-8" : "cp437");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineSplitting,
+    testing::Values(SplitCase{"", {}},
+                    SplitCase{"one", {"one"}},
+                    SplitCase{"one\ntwo\n", {"one", "two"}},
+                    SplitCase{"one\r\ntwo\r\n", {"one", "two"}},
+                    SplitCase{"one\r\ntwo", {"one", "two"}},
+                    // An empty line, with or without its CR, is one blank.
+                    SplitCase{"\n", {" "}},
+                    SplitCase{"a\n\nb\r\n\r\nc\n", {"a", " ", "b", " ", "c"}},
+                    // Only the CR right before an LF ends a line; others are bytes.
+                    SplitCase{"a\rb\n", {"a\rb"}},
+                    SplitCase{"a\r\r\n", {"a\r"}},
+                    SplitCase{"\r", {"\r"}},
+                    // TAB, NUL and every other control byte pass through.
+                    SplitCase{"\t \0Psalms  23\n\x01\x1F\x7F\n"s, {"\t \0Psalms  23"s, "\x01\x1F\x7F"}}));
+
+TEST(Cp437Document, BytesStandAsTheyAre) {
+    EXPECT_EQ(read_document("doc.txt", "\xE0\xE1\xE2\xFF\x80\xC4\xDA\n", Encoding::cp437),
+              Records{"\xE0\xE1\xE2\xFF\x80\xC4\xDA"});
+}
+
+TEST(Utf8Document, BoxDrawingConverts) {
+    EXPECT_EQ(read_document("doc.txt", "┌──┐\n│ü │\n╚══╝\n", Encoding::utf8),
+              (Records{"\xDA\xC4\xC4\xBF", "\xB3\x81 \xB3", "\xC8\xCD\xCD\xBC"}));
+}
+
+TEST(Utf8Document, EveryUpperHalfCharacterHasItsByte) {
+    const std::string upper_half =
+        "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»"
+        "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+        "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+    std::string bytes;
+    for (int b = 0x80; b <= 0xFF; ++b) bytes += static_cast<char>(b);
+    EXPECT_EQ(read_document("doc.txt", upper_half, Encoding::utf8), Records{bytes});
+}
+
+TEST(Utf8Document, MarkerCharactersBecomeMarkerBytes) {
+    EXPECT_EQ(read_document("doc.txt", "αaßbΓ", Encoding::utf8), Records{"\xE0" "a\xE1" "b\xE2"});
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string text;
+    std::string where;
+    std::string what;
+};
+
+class Utf8Refusal : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Utf8Refusal, NamesFileLineAndColumn) {
+    try {
+        read_document("doc.txt", GetParam().text, Encoding::utf8);
+        FAIL() << "accepted";
+    } catch (const BuildError& error) {
+        EXPECT_TRUE(mentions(error.what(), {"doc.txt: " + GetParam().where + ": ", GetParam().what}));
+    }
+}
+
+// Columns count characters, not bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Refusal,
+    testing::Values(RefusedCase{"Smiley", "first\r\nab\u263Ac\r\n", "line 2, column 3", "U+263A \"\u263A\" has no code page 437 form"},
+                    RefusedCase{"AfterWideCharacters", "ü€", "line 1, column 2", "U+20AC"},
+                    RefusedCase{"OutsideBmp", "x\n\n\U0001F600", "line 3, column 1", "U+1F600"},
+                    RefusedCase{"ByteOrderMark", "\uFEFFtext", "line 1, column 1", "U+FEFF"},
+                    RefusedCase{"Truncated", "ab\xC3", "line 1, column 3", "not valid UTF-8 (byte C3h)"},
+                    RefusedCase{"LoneContinuation", "\x80", "line 1, column 1", "not valid UTF-8 (byte 80h)"},
+                    RefusedCase{"Overlong", "a\xC0\xAF", "line 1, column 2", "not valid UTF-8"},
+                    RefusedCase{"Surrogate", "\xED\xA0\x80", "line 1, column 1", "not valid UTF-8"},
+                    RefusedCase{"Latin1Byte", "caf\xE9\n", "line 1, column 4", "not valid UTF-8 (byte E9h)"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace dayview::test
