@@ -36,15 +36,15 @@ std::string help_text() {
                        "  -o, --output FILE        the build to write\n"
                        "  --encoding cp437|utf-8   how INPUT is encoded (default cp437: bytes as they\n"
                        "                           stand; utf-8 is converted to code page 437)\n"
-                       "  --clone-name NAME        file the program's Clone command writes (default ") +
+                       "  --clone-name NAME        the file the program's Clone command writes\n"
+                       "                           (default ") +
            defaults.doc_file_name +
-           ");\n"
-           "                           a plain DOS 8.3 name of at most 9 characters, stored\n"
-           "                           in upper case as DOS names the file\n"
+           "): a plain DOS 8.3 name of at most\n"
+           "                           9 characters, kept in upper case as DOS keeps names\n"
            "  --text-attr HH           attribute of the text (default " + byte(defaults.text_attr) + ")\n"
            "  --status-attr HH         attribute of the status line (default " + byte(defaults.status_attr) + ")\n"
-           "  --mark1 CC:AA            marker byte CC switches to attribute AA (default " +
-           marker(defaults.mark1_char, defaults.mark1_attr) + ")\n"
+           "  --mark1 CC:AA            marker byte CC turns attribute AA on and off\n"
+           "                           (default " + marker(defaults.mark1_char, defaults.mark1_attr) + ")\n"
            "  --mark2 CC:AA            (default " + marker(defaults.mark2_char, defaults.mark2_attr) + ")\n"
            "  --mark3 CC:AA            (default " + marker(defaults.mark3_char, defaults.mark3_attr) + ")\n"
            "  --info BUILD.EXE         show the settings and layout of a build\n"
@@ -58,7 +58,8 @@ std::string help_text() {
            "expanded; the program with its document at most " + std::to_string(image_limit) +
            " bytes, which keeps\n" + std::to_string(dayview::kStackReserve) +
            " bytes for the stack below FFFEh in its 64 KB segment. A line wider than\n"
-           "80 cells is reported as a warning. Nothing is written when a limit is broken.\n"
+           "80 cells (a TAB counts 8) is reported as a warning. Nothing is written when a\n"
+           "limit is broken.\n"
            "\n"
            "Exit status: 0 done, 1 refused or failed, 2 command line not understood.\n";
 }
