@@ -2,7 +2,10 @@
 #pragma once
 #include <stdint.h>
 
-extern const uint8_t find_prompt_text[20];
+#include "fixed_text.h"
+
+// " Find:" and the blanks that cover the rest of its place on the status row.
+extern const FixedText<20> find_prompt_text;
 
 // The key code to go on with, and whether a search is to run now.
 struct CommandResult {
