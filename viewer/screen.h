@@ -16,3 +16,6 @@ void hide_cursor();
 void restore_cursor_shape();
 void wait_vertical_retrace();
 void write_to_stdout(const uint8_t* bytes, uint16_t count);
+// Stores `cell` (character in the low byte, attribute in the high byte) in
+// every cell of video_segment from offset 0 up to the byte offset `end`.
+void fill_video_cells(uint16_t cell, uint16_t end);

@@ -1,10 +1,51 @@
 #include "status.h"
 
-const uint8_t normal_status_text[79] = {};
-const uint8_t pause_status_text[79] = {};
-const uint8_t page_prompt_text[12] = {};
+#include "document.h"
+#include "pc/bios.h"
+#include "screen.h"
+#include "state.h"
 
-void paint_status_row(const uint8_t*) {}
-void show_status_line() {}
-void show_status_line_at_start() {}
-void show_page_prompt() {}
+constexpr FixedText<79> normal_status_text(
+    " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
+    "\x18\x19  PgDn   ");
+constexpr FixedText<79> pause_status_text(
+    " Press Any Key to Continue                                         "
+    "ESC to Quit ");
+constexpr FixedText<12> page_prompt_text(" Page:     \x0B");
+
+namespace {
+
+constexpr uint8_t status_row = 24;
+// Column 79 is never painted.
+constexpr uint8_t status_width = 79;
+// Where the find prompt begins.
+constexpr uint8_t status_rest_column = 34;
+constexpr uint8_t page_prompt_column = 44;
+constexpr uint8_t page_field_column = 51;
+
+}  // namespace
+
+void paint_status_row(const uint8_t* text) {
+  set_cursor(status_row, 0);
+  status_column = 0;
+  for (;;) {
+    bios_write_char_attr(text[status_column], settings_block.status_attr);
+    if (++status_column == status_width) return;
+    set_cursor(status_row, status_column);
+  }
+}
+
+void show_status_line_at_start() {
+  paint_status_row(pause_mode == 1 ? pause_status_text.bytes : normal_status_text.bytes);
+}
+
+void show_status_line() {
+  show_status_line_at_start();
+  set_cursor(status_row, status_rest_column);
+}
+
+void show_page_prompt() {
+  set_cursor(status_row, page_prompt_column);
+  write_to_stdout(page_prompt_text.bytes, page_prompt_text.bytes[sizeof page_prompt_text - 1]);
+  set_cursor(status_row, page_field_column);
+}

@@ -2,10 +2,14 @@
 #pragma once
 #include <stdint.h>
 
-extern const uint8_t normal_status_text[79];
-extern const uint8_t pause_status_text[79];
-extern const uint8_t page_prompt_text[12];  // 11 characters and their count
+#include "fixed_text.h"
 
+extern const FixedText<79> normal_status_text;
+extern const FixedText<79> pause_status_text;
+// 11 characters and a byte behind them that holds their count.
+extern const FixedText<12> page_prompt_text;
+
+// Paints the first 79 bytes of `text` on row 24, columns 0-78.
 void paint_status_row(const uint8_t* text);
 void show_status_line();
 void show_status_line_at_start();
