@@ -1,7 +1,7 @@
 # Paints a known screen, writes through DOS to the console (wrap at column
-# 80, CR LF, backspace, the scroll at the last row, 02h with a bell), then
-# saves the 80x25 cells and the cursor row and column in SCREEN.BIN and ends
-# with return code 42. Row 24 is painted in 07h, the attribute a scrolled-in
+# 80, CR LF, backspace, the scroll at the last row, 02h with a bell), reads
+# two bytes of standard input, then saves the 80x25 cells, the cursor row and
+# column and the two bytes in SCREEN.BIN and ends with return code 42. Row 24 is painted in 07h, the attribute a scrolled-in
 # row gets both from a BIOS that takes the cursor cell's and from DOSBox.
     .include "program_start.inc"
 
@@ -45,8 +45,14 @@ main:
     mov $0x03, %ah
     xor %bh, %bh
     int $0x10
-    mov %dh, cursor
-    mov %dl, cursor + 1
+    mov %dh, saved
+    mov %dl, saved + 1
+    mov $0x07, %ah              # two bytes of standard input: an extended key
+    int $0x21
+    mov %al, saved + 2
+    mov $0x07, %ah
+    int $0x21
+    mov %al, saved + 3
 
     mov $0x3C, %ah
     xor %cx, %cx
@@ -62,8 +68,8 @@ main:
     int $0x21
     pop %ds
     mov $0x40, %ah
-    mov $2, %cx
-    mov $cursor, %dx
+    mov $4, %cx
+    mov $saved, %dx
     int $0x21
     mov $0x3E, %ah
     int $0x21
@@ -73,4 +79,4 @@ main:
 text:   .ascii "ABCDEFGHIJ\r\nxy\bz\r\nlast"
 text_end:
 name:   .asciz "SCREEN.BIN"
-cursor: .byte 0, 0
+saved:  .byte 0, 0, 0, 0     # cursor row and column, the two input bytes

@@ -3,7 +3,8 @@
 # Operations: 0 int `vector` with AX..DX and ES loaded; 1 store AL at ES:BX;
 # 2 hang; 3 in AL from port DX; 4 out AL to port DX; 5 lower SP by CX for one
 # block; 6 poll like a viewer's key reader (DOS 0Bh, and with CX not 0 the
-# left button), leaving the key or 'M' in res_ax.
+# left button), leaving the key or 'M' in res_ax. FFh: nothing (the op after
+# a request has run, so bytes left in the queue cannot repeat it).
     .include "program_start.inc"
 
 main:
@@ -12,15 +13,20 @@ main:
     mov %ds, entry_ds
     mov %es, entry_es
     mov %ss, entry_ss
-    call 1f
-1:  popw entry_ip
+    call after_call
+after_call:
+    popw entry_ip
     pushf
     popw entry_flags
 
+done:
+    movb $0xFF, op          # each request runs once; later triggers do nothing
 next:
     mov $0x07, %ah          # the trigger: the program is idle here
     int $0x21
     mov op, %al
+    cmp $0xFF, %al
+    je next
     cmp $1, %al
     je store
     cmp $2, %al
@@ -53,7 +59,7 @@ int_insn:
     popw res_flags
     push %ds
     pop %es
-    jmp next
+    jmp done
 
 store:
     mov req_es, %es
@@ -62,7 +68,7 @@ store:
     mov %al, %es:(%bx)
     push %ds
     pop %es
-    jmp next
+    jmp done
 
 hang:
     jmp hang
@@ -72,20 +78,20 @@ port_in:
     xor %ax, %ax
     in %dx, %al
     mov %ax, res_ax
-    jmp next
+    jmp done
 
 port_out:
     mov req_dx, %dx
     mov req_ax, %ax
     out %al, %dx
-    jmp next
+    jmp done
 
 deep_stack:
     mov %sp, %si
     sub req_cx, %sp
     jmp 1f
 1:  mov %si, %sp
-    jmp next
+    jmp done
 
 poll:
     mov $0x0B, %ah
@@ -100,18 +106,18 @@ poll:
     test %bx, %bx
     jz poll
     movw $'M', res_ax
-    jmp next
+    jmp done
 poll_key:
     mov $0x07, %ah
     int $0x21
     xor %ah, %ah
     mov %ax, res_ax
-    jmp next
+    jmp done
 
     .globl op, vector, req_ax, req_bx, req_cx, req_dx, req_es
     .globl res_ax, res_bx, res_cx, res_dx, res_es, res_flags, buf
-    .globl entry_sp, entry_cs, entry_ds, entry_es, entry_ss, entry_ip, entry_flags
-op:       .byte 0
+    .globl after_call, entry_sp, entry_cs, entry_ds, entry_es, entry_ss, entry_ip, entry_flags
+op:       .byte 0xFF
 vector:   .byte 0
 req_ax:   .word 0
 req_bx:   .word 0
