@@ -71,7 +71,7 @@ TEST(ReadingCommand, RefusesABadCommandLineAndWritesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-class WithBible : public ::testing::Test {
+class KjvReading : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!bible_installed())
@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(WithBible, ChapterVersesAreTheChapterInOrder) {
+TEST_F(KjvReading, ChapterVersesAreTheChapterInOrder) {
     const Book leviticus{"Leviticus", "Lev", 27};
     const auto lev11 = chapter_verses({&leviticus, 11});
     ASSERT_EQ(lev11.size(), 47u);
@@ -88,7 +88,7 @@ TEST_F(WithBible, ChapterVersesAreTheChapterInOrder) {
     EXPECT_EQ(chapter_verses({&psalms, 119}).size(), 176u);
 }
 
-TEST_F(WithBible, BookTableMatchesThePackage) {
+TEST_F(KjvReading, BookTableMatchesThePackage) {
     // Every book's last chapter is there under its abbreviation, and the one
     // after it is not (bible would give the last chapter again instead).
     for (int n = 1; n <= kChaptersInBible; ++n) {
@@ -100,7 +100,7 @@ TEST_F(WithBible, BookTableMatchesThePackage) {
     }
 }
 
-TEST_F(WithBible, EveryDayOfFebruaryBuildsInTheShippedLayout) {
+TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheShippedLayout) {
     TempDir dir;
     for (int day = 1; day <= kDaysInFebruary; ++day) {
         SCOPED_TRACE("February " + std::to_string(day));
