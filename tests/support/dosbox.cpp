@@ -1,5 +1,6 @@
 #include "dosbox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,15 +25,15 @@ std::string read_file(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The batch runs the program and records its return code: of the lines
-// "IF ERRORLEVEL n", the last that holds names it.
+// The batch runs the program and records its return code: "IF ERRORLEVEL n"
+// holds for every n up to the code, and each makes a folder RCn. (A file per
+// line would not do: DOSBox opens a redirection even when the IF fails.)
 std::string batch_file(const DosboxOptions& options) {
     std::string batch = "@ECHO OFF\r\nPROG.EXE" + options.tail + " <KEYS.BIN";
     if (options.redirect_stdout) batch += " >OUT.TXT";
     batch += "\r\n";
     for (int code = 0; code < 256; ++code)
-        batch += "IF ERRORLEVEL " + std::to_string(code) + " ECHO " + std::to_string(code) +
-                 " >RC.TXT\r\n";
+        batch += "IF ERRORLEVEL " + std::to_string(code) + " MD RC" + std::to_string(code) + "\r\n";
     return batch;
 }
 
@@ -60,14 +61,15 @@ DosboxRun run_in_dosbox(std::span<const uint8_t> exe, std::string_view keys,
 
     DosboxRun run;
     run.timed_out = WIFEXITED(status) && WEXITSTATUS(status) == 124;
-    const std::set<std::string> ours = {"PROG.EXE", "KEYS.BIN", "TEST.BAT", "OUT.TXT", "RC.TXT",
-                                        "dosbox.log", ".dosbox"};
+    const std::set<std::string> ours = {"PROG.EXE", "KEYS.BIN", "TEST.BAT", "OUT.TXT", "dosbox.log"};
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (!ours.count(name) && entry.is_regular_file()) run.files[name] = read_file(entry.path());
+        if (entry.is_regular_file() && !ours.count(name))
+            run.files[name] = read_file(entry.path());
+        else if (entry.is_directory() && name.rfind("RC", 0) == 0)
+            run.return_code = std::max(run.return_code.value_or(0), std::atoi(name.c_str() + 2));
     }
     run.stdout_bytes = read_file(dir / "OUT.TXT");
-    if (fs::exists(dir / "RC.TXT")) run.return_code = std::atoi(read_file(dir / "RC.TXT").c_str());
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     return run;
