@@ -1,6 +1,9 @@
 // The key step on the real build: paging and scrolling from the working line,
 // the page jump by number, pause mode, and every form of ESC.
+#include "dosbox.h"
 #include "navigate_script.h"
+
+#include <cstdlib>
 
 namespace dayview_test {
 namespace {
@@ -261,6 +264,46 @@ TEST(CtrlC, AtTheKeyStepDosEndsTheProgramAndLeavesTheScreen) {
     EXPECT_TRUE(machine.cursor().hidden());
     EXPECT_EQ(machine.cursor().start, before.start);
     EXPECT_EQ(machine.cursor().end, before.end);
+}
+
+// The pages of "/s" on redirected standard output show every step of a walk;
+// a DOS that nobody here wrote must give the same bytes for the same keys.
+TEST(KeyStepInDosbox, WalkWithPageJumpsGivesTheSamePagesAsTheEmulator) {
+    SKIP_WITHOUT_DOSBOX();
+    const auto build = make_build(numbered_lines(100));
+    // PgDn, PgDn, Up, End, Home; page 3; page 0 0 4 filling the field, the
+    // Enter behind it, PgDn; page 1, backspace, 2; ESC.
+    const std::string keys = std::string("\0Q\0Q\0H\0O\0G", 10) + "33\r" + "3004\r" +
+                             std::string("\0Q", 2) + "31\b2\r" + "\x1B";
+    testbed::Config config;
+    config.stdout_redirected = true;
+    testbed::Machine machine(config);
+    machine.load(build, " /s");
+    machine.type(keys);
+    ASSERT_EQ(machine.run().stop, testbed::Stop::terminated);
+
+    const DosboxRun run = run_in_dosbox(build, keys, {.tail = " /s"});
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.return_code, 0);
+    EXPECT_EQ(run.stdout_bytes, machine.stdout_bytes());
+    // The top line of every page written: a line that does not follow the
+    // one before, or follows a full page.
+    std::vector<int> tops;
+    int previous = -2, in_page = 0;
+    const std::string& out = machine.stdout_bytes();
+    for (std::size_t end = out.find("\r\n"), begin = 0; end != std::string::npos;
+         begin = end + 2, end = out.find("\r\n", begin)) {
+        const std::size_t at = out.rfind("line ", end);
+        if (at == std::string::npos || at < begin) continue;
+        const int line = std::atoi(out.c_str() + at + 5);
+        if (line != previous + 1 || in_page == 24) {
+            tops.push_back(line);
+            in_page = 0;
+        }
+        previous = line;
+        ++in_page;
+    }
+    EXPECT_EQ(tops, (std::vector<int>{0, 24, 48, 47, 76, 0, 48, 72, 72, 24}));
 }
 
 }  // namespace
