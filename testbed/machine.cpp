@@ -268,6 +268,7 @@ std::optional<std::string> Machine::file(std::string_view dos_name) const {
 }
 
 Stop Machine::last_stop() const { return state_->last_stop; }
+const std::string& Machine::last_detail() const { return state_->stop_detail; }
 std::optional<uint8_t> Machine::return_code() const { return state_->return_code; }
 uint64_t Machine::total_instructions() const { return state_->total_instructions; }
 uint64_t Machine::last_run_instructions() const { return state_->run_instructions; }

@@ -1,6 +1,14 @@
 // The virtual PC: a real dayview build (MZ bytes) run on Unicorn as DOS would
 // run it, with the BIOS, DOS and mouse services answered at the register level,
 // and everything a user would see kept for a test to look at.
+//
+// The console (DOS 02h, and 40h on handle 1 unless redirected) is the BIOS
+// teletype at the cursor: each byte keeps its cell's attribute, CR, LF, BS,
+// BEL (counted, not shown), wrap at column 80; at the last row the screen
+// scrolls up and the new row is blank in the attribute of the cell under the
+// cursor, as the IBM BIOS does it. A Ctrl-C (03h) at the head of the key queue
+// during DOS 0Bh, 08h or 02h ends the program as DOS does: "^C" CR LF on the
+// screen, no code of the program runs after it.
 #pragma once
 
 #include <cstdint>
@@ -128,6 +136,11 @@ public:
     void load(std::span<const uint8_t> exe, std::string_view tail = "");
 
     // Runs until idle, termination, a spent budget, an unserved call or a crash.
+    // Idle: DOS 07h or 08h with no key queued, or DOS 0Bh with no key queued
+    // and no mouse press or motion pending (pending mouse input keeps the run
+    // going only while the program asks the driver between its status calls).
+    // The waiting call is re-executed when the run goes on, so keys and mouse
+    // actions fed in between reach it as they would a waiting program.
     // budget 0 takes config().budget. After termination it returns the same stop.
     RunResult run(uint64_t budget = 0);
 
@@ -160,6 +173,7 @@ public:
 
     // ---- how it ended
     Stop last_stop() const;
+    const std::string& last_detail() const;      // the last run's RunResult::detail
     std::optional<uint8_t> return_code() const;  // set once terminated by 4Ch / int 20h / 00h
     uint64_t total_instructions() const;
     uint64_t last_run_instructions() const;

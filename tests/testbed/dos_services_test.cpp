@@ -160,6 +160,7 @@ TEST(TestbedDosServices, OtherWaysToEndAndFunctionsNotServed) {
     const testbed::RunResult result = unserved.call(dos, {.ax = 0x0900});
     EXPECT_EQ(result.stop, Stop::unserved);
     EXPECT_EQ(result.detail, "int 21h AH=09h not served");
+    EXPECT_EQ(unserved.machine.last_detail(), result.detail);
     Probe other_vector;
     EXPECT_EQ(other_vector.call(0x16, {}).detail, "int 16h not served");
 }
