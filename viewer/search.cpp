@@ -20,9 +20,9 @@ uint8_t fold(uint8_t byte) {
 
 // The find text is folded when it is typed, and the bytes of F2 and F3 fold
 // to themselves, so only the document's side needs folding here.
-bool matches_at(const uint8_t* text, uint16_t remaining) {
+bool matches_at(const uint8_t* text, const uint8_t* end) {
   uint8_t count = find_field.count;
-  if (count == 0 || count > remaining) return false;  // no match spans lines
+  if (count == 0 || count > end - text) return false;  // no match spans lines
   for (uint8_t i = 0; i < count; ++i) {
     if (fold(text[i]) != find_field.buffer[i]) return false;
   }
@@ -63,11 +63,10 @@ SearchResult find_next() {
       const uint8_t* record = locate_line(line + 1);
       do {
         RecordText text = read_record_length(record);
-        for (uint16_t p = 0; p < text.length; ++p) {
-          if (matches_at(text.text + p, text.length - p))
-            return show_hit(line, static_cast<uint8_t>(p));
+        record = text.text + text.length;  // the next record's length byte
+        for (const uint8_t* at = text.text; at < record; ++at) {
+          if (matches_at(at, record)) return show_hit(line, static_cast<uint8_t>(at - text.text));
         }
-        record = text.text + text.length;
         ++line;
       } while (line < search_limit);
     }
