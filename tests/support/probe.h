@@ -19,7 +19,7 @@ public:
         bool carry() const { return flags & 1; }
     };
     enum class Op : uint8_t { call = 0, store = 1, hang = 2, port_in = 3, port_out = 4,
-                              deep_stack = 5, poll = 6 };
+                              deep_stack = 5, poll = 6, far_jump = 7 };
 
     // Loads the probe and runs it to its first idle point.
     explicit Probe(testbed::Config config = {}, std::string_view tail = "");

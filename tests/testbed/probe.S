@@ -4,7 +4,8 @@
 # 2 hang; 3 in AL from port DX; 4 out AL to port DX; 5 lower SP by CX for one
 # block; 6 poll like a viewer's key reader (DOS 0Bh, and with CX not 0 the
 # left button), leaving the key or 'M' in res_ax. FFh: nothing (the op after
-# a request has run, so bytes left in the queue cannot repeat it).
+# a request has run, so bytes left in the queue cannot repeat it). 7: jump
+# to CX:BX.
     .include "program_start.inc"
 
 main:
@@ -39,6 +40,8 @@ next:
     je deep_stack
     cmp $6, %al
     je poll
+    cmp $7, %al
+    je far_jump
 
     mov vector, %al
     mov %al, int_insn + 1   # any vector, chosen at run time
@@ -92,6 +95,9 @@ deep_stack:
     jmp 1f
 1:  mov %si, %sp
     jmp done
+
+far_jump:
+    ljmp *req_bx
 
 poll:
     mov $0x0B, %ah

@@ -37,6 +37,15 @@ TEST(TestbedRunControl, AHangSpendsTheBudgetAndSaysSo) {
     EXPECT_EQ(probe.machine.run(5000).stop, Stop::budget_spent) << "a hang stays a hang";
 }
 
+TEST(TestbedRunControl, ACpuFaultIsACrashThatSaysWhere) {
+    Probe probe;
+    probe.machine.poke8(0x2000, 0x0010, 0x0F);  // 0F FF: an invalid opcode
+    probe.machine.poke8(0x2000, 0x0011, 0xFF);
+    const testbed::RunResult result = probe.request(Probe::Op::far_jump, {.bx = 0x0010, .cx = 0x2000});
+    EXPECT_EQ(result.stop, Stop::crashed);
+    EXPECT_NE(result.detail.find("at 2000:0010"), std::string::npos) << result.detail;
+}
+
 TEST(TestbedMemoryWatch, StrayWritesAndWritesInAProtectedRange) {
     Probe probe;
     testbed::Machine& m = probe.machine;
