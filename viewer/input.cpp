@@ -50,24 +50,20 @@ uint16_t read_key() {
 }
 
 bool read_input_field(InputField* field) {
-  uint8_t* next = field->buffer;
-  uint8_t remaining = field->max_length;
-  // The limits lie behind the buffer; the lowest is compared signed, so a
-  // byte of 80h or above never passes a lowest of 00h..7Fh.
-  int8_t lowest = static_cast<int8_t>(next[remaining]);
-  uint8_t highest = next[remaining + 1];
+  uint8_t* buffer = field->buffer;
+  uint8_t capacity = field->max_length;
+  uint8_t stored = 0;
   bool cancelled = false;
   for (;;) {
     uint8_t byte = dos_read_byte_checked();
     if (byte == backspace) {
-      if (remaining != field->max_length) {
+      if (stored != 0) {
         CursorState cursor = bios_read_cursor();
         uint8_t column = cursor.column;
         if (column != 0) --column;
         bios_set_cursor(cursor.row, column);
         bios_write_char(' ');
-        ++remaining;
-        --next;
+        --stored;
       }
     } else if (byte == escape_code) {
       cancelled = true;
@@ -76,12 +72,15 @@ bool read_input_field(InputField* field) {
       break;
     } else if (byte == 0) {
       dos_read_byte_checked();  // drop the scan code of an extended key
-    } else if (static_cast<int8_t>(byte) >= lowest && byte <= highest) {
-      *next++ = byte;
+    } else if (static_cast<int8_t>(byte) >= static_cast<int8_t>(buffer[capacity]) &&
+               byte <= buffer[capacity + 1]) {
+      // The limits lie behind the buffer. The lowest is compared signed, so
+      // a byte of 80h or above never passes a lowest of 00h..7Fh.
+      buffer[stored++] = byte;
       dos_char_out(byte);
-      if (--remaining == 0) break;  // a full field ends by itself
+      if (stored == capacity) break;  // a full field ends by itself
     }
   }
-  field->count = field->max_length - remaining;
+  field->count = stored;
   return cancelled;
 }
