@@ -1,6 +1,9 @@
 // Search on the real build: the chapter jump (F2), F3, Find and its repeat,
 // the passes and the wrap, hit and miss, and the highlight of the hit.
+#include "dosbox.h"
 #include "search_screen.h"
+
+#include <algorithm>
 
 #include <cctype>
 #include <map>
@@ -169,6 +172,30 @@ TEST(SearchHighlight, StaysUntilThePageIsDrawnAgain) {
                           {" ", 0, 0, heading_nul(4)},
                           {keys::home, 0, 0, std::nullopt}});
     EXPECT_EQ(screen.machine().peek8("hit_shown"), 0);
+}
+
+// With "/s" and standard output redirected, the prompt, its echo, the bells
+// and every page drawn go to the file: a DOS that nobody here wrote must
+// give the same bytes for the same keys.
+TEST(SearchInDosbox, SameOutputAsTheVirtualPc) {
+    SKIP_WITHOUT_DOSBOX();
+    const auto build = make_build(long_reading());
+    // A Find that misses, F2 twice (lines 4 and 203), F3 missing, ESC.
+    const std::string script = find(quail) + keys::f2 + keys::f2 + keys::f3 + keys::esc;
+    testbed::Config config;
+    config.stdout_redirected = true;
+    testbed::Machine machine = start_viewer(build, " /s", config);
+    machine.type(script);
+    ASSERT_EQ(machine.run().stop, testbed::Stop::terminated);
+    const std::string& out = machine.stdout_bytes();
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\x07'), 2);
+    EXPECT_EQ(machine.bells(), 2u);
+    EXPECT_NE(out.find(" Find:              quail"), std::string::npos);
+
+    const DosboxRun run = run_in_dosbox(build, script, {.tail = " /s"});
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.return_code, 0);
+    EXPECT_EQ(run.stdout_bytes, out);
 }
 
 }  // namespace
