@@ -1,0 +1,74 @@
+// Rows of the text screen as cells, so that a test names what a user sees
+// (characters and their attributes) and a failure prints the whole screen.
+#pragma once
+
+#include "machine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace testbed {
+inline void PrintTo(const Cell& cell, std::ostream* out) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02Xh/%02Xh", cell.ch, cell.attr);
+    *out << text;
+}
+}  // namespace testbed
+
+namespace dayview_test {
+
+using Cells = std::vector<testbed::Cell>;
+
+// The characters of `text`, each in `attr`.
+inline Cells cells(std::string_view text, uint8_t attr) {
+    Cells out;
+    for (char ch : text) out.push_back({uint8_t(ch), attr});
+    return out;
+}
+
+inline Cells cells(std::size_t count, testbed::Cell cell) { return Cells(count, cell); }
+
+inline Cells operator+(Cells a, const Cells& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// `count` cells of the row from `col` on.
+inline Cells row_cells(const testbed::Machine& m, int row, int col = 0, int count = 80) {
+    Cells out;
+    for (int c = col; c < col + count; ++c) out.push_back(m.cell(row, c));
+    return out;
+}
+
+// The row from column 0 holds `expected`, and the rest of it `rest`.
+inline ::testing::AssertionResult row_is(const testbed::Machine& m, int row, const Cells& expected,
+                                         testbed::Cell rest) {
+    const Cells whole = expected + cells(80 - expected.size(), rest);
+    for (int col = 0; col < 80; ++col)
+        if (m.cell(row, col) != whole[col])
+            return ::testing::AssertionFailure()
+                   << "row " << row << " column " << col << ": "
+                   << ::testing::PrintToString(m.cell(row, col)) << " where "
+                   << ::testing::PrintToString(whole[col]) << " was expected\n"
+                   << m.screen_dump();
+    return ::testing::AssertionSuccess();
+}
+
+// Cells [first, last) of the whole 8192-cell buffer all equal `cell`.
+inline ::testing::AssertionResult buffer_is(const testbed::Machine& m, unsigned first,
+                                            unsigned last, testbed::Cell cell) {
+    for (unsigned i = first; i < last; ++i)
+        if (m.cell_at(i) != cell)
+            return ::testing::AssertionFailure()
+                   << "cell " << i << " (row " << i / 80 << ", column " << i % 80
+                   << "): " << ::testing::PrintToString(m.cell_at(i)) << " where "
+                   << ::testing::PrintToString(cell) << " was expected\n"
+                   << m.screen_dump();
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace dayview_test

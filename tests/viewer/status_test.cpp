@@ -1,0 +1,119 @@
+// The status line on row 24 and the page prompt over it, on the real build.
+#include "screen_cells.h"
+#include "viewer_run.h"
+
+namespace dayview_test {
+namespace {
+
+using testbed::Cell;
+using testbed::Config;
+using testbed::Machine;
+using testbed::Stop;
+
+const std::string normal_text =
+    " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
+    "\x18\x19  PgDn   ";
+const std::string pause_text =
+    " Press Any Key to Continue" + std::string(41, ' ') + "ESC to Quit ";
+constexpr uint8_t status_attr = 0x3A;
+constexpr uint8_t text_attr = 0x1F;
+
+std::vector<uint8_t> build(unsigned lines = 60) {
+    std::vector<std::string> records;
+    for (unsigned i = 0; i < lines; ++i) records.push_back("line " + std::to_string(i));
+    dayview::Settings settings;
+    settings.status_attr = status_attr;
+    settings.text_attr = text_attr;
+    return make_build(records, settings);
+}
+
+Config redirected() {
+    Config config;
+    config.stdout_redirected = true;
+    return config;
+}
+
+struct StatusCase {
+    const char* name;
+    const char* tail;
+    Config config;
+    const std::string* text;
+    Cell column_79;  // what the start-up clear left there
+    uint8_t cursor_row, cursor_col;  // at the first page
+};
+
+std::ostream& operator<<(std::ostream& out, const StatusCase& c) { return out << c.name; }
+
+Config monochrome() {
+    Config config;
+    config.text_segment = testbed::mono_text_segment;
+    config.ega = testbed::EgaAnswer{1};
+    return config;
+}
+
+class StatusLine : public testing::TestWithParam<StatusCase> {};
+
+// 79 cells in status_attr; column 79 never painted. The arrows of bytes 18h
+// and 19h stand on columns 68 and 69 of the normal text.
+TEST_P(StatusLine, SeventyNineCellsInStatusAttr) {
+    const StatusCase c = GetParam();
+    const Machine m = start_viewer(build(), c.tail, c.config);
+    ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
+    EXPECT_TRUE(row_is(m, 24, cells(*c.text, status_attr), c.column_79));
+    EXPECT_EQ(m.peek8("status_column"), 79);
+    EXPECT_EQ(m.cursor().row, c.cursor_row);
+    EXPECT_EQ(m.cursor().col, c.cursor_col);
+    // The BIOS paints it; nothing of it reaches standard output.
+    EXPECT_EQ(m.stdout_bytes().find("ESC"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StatusLine,
+    testing::Values(
+        // A direct page leaves the cursor where the painter did; a
+        // standard-output page ends at row 0, column 0 without a search hit.
+        StatusCase{"colour", "", {}, &normal_text, {' ', text_attr}, 24, 78},
+        StatusCase{"monochrome", "", monochrome(), &normal_text, {' ', 0x07}, 24, 78},
+        StatusCase{"/s redirected", " /s", redirected(), &normal_text, {' ', text_attr}, 0, 0},
+        StatusCase{"/p redirected", " /p", redirected(), &pause_text, {' ', text_attr}, 0, 0},
+        StatusCase{"/p on the console", " /p", {}, &pause_text, {' ', text_attr}, 0, 0}));
+
+TEST(StatusLine, PauseTextRepaintedWithEveryPage) {
+    Machine m = start_viewer(build(), " /p", redirected());
+    m.set_cell(24, 10, {'#', 0x70});
+    m.key(' ');
+    m.run();
+    ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
+    EXPECT_EQ(m.peek16("page_top"), 24);
+    EXPECT_TRUE(row_is(m, 24, cells(pause_text, status_attr), {' ', text_attr}));
+}
+
+// A digit opens the prompt; the field that follows starts empty.
+TEST(PagePrompt, OverColumns44To54WithTheCursorOn51) {
+    Machine m = start_viewer(build());
+    m.key('3');
+    m.run();
+    ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
+    std::string shown = normal_text;
+    shown.replace(44, 11, " Page:     ");
+    // The console keeps each cell's attribute, so the prompt is in status_attr.
+    EXPECT_TRUE(row_is(m, 24, cells(shown, status_attr), {' ', text_attr}));
+    EXPECT_EQ(m.cursor().row, 24);
+    EXPECT_EQ(m.cursor().col, 51);
+    EXPECT_FALSE(m.cursor().hidden());
+    EXPECT_EQ(m.row_text(0).substr(0, 6), "line 0") << "the page stays";
+}
+
+TEST(PagePrompt, RedirectedItGoesToTheFileAndTheStatusLineStays) {
+    Machine m = start_viewer(build(), "", redirected());
+    m.key('3');
+    m.run();
+    ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
+    EXPECT_EQ(m.stdout_bytes(), " Page:     ");
+    EXPECT_TRUE(row_is(m, 24, cells(normal_text, status_attr), {' ', text_attr}));
+    EXPECT_EQ(m.cursor().row, 24);
+    EXPECT_EQ(m.cursor().col, 51);
+}
+
+}  // namespace
+}  // namespace dayview_test
