@@ -3,7 +3,7 @@
 // DOSBox too), and the retrace waits of "/c".
 #include "dosbox.h"
 #include "navigate_script.h"
-#include "screen_cells.h"
+#include "screen_fixture.h"
 #include "viewer_run.h"
 
 namespace dayview_test {
@@ -37,13 +37,6 @@ std::vector<std::string> lines(unsigned count, std::map<unsigned, std::string> g
 }
 
 Cells line_cells(unsigned index) { return cells(line_name(index), T); }
-
-Config monochrome() {
-    Config config;
-    config.text_segment = testbed::mono_text_segment;
-    config.ega = testbed::EgaAnswer{1};
-    return config;
-}
 
 struct DirectCase {
     const char* name;
@@ -188,12 +181,6 @@ const std::vector<std::string> stdout_records = {
 const std::string stdout_page = "abc\r\n" + std::string(8, ' ') + "x\r\n" + "\r\n" +
                                 "\xE0m\xE1\r\n" + std::string(80, ' ') + "ab\r\n" + line79 +
                                 "\r\n" + line80 + "tail\r\n";
-
-Config redirected() {
-    Config config;
-    config.stdout_redirected = true;
-    return config;
-}
 
 TEST(StdoutPage, ExactBytesAndTheScreenLeftToTheStatusLine) {
     const auto build = make_build(stdout_records);

@@ -1,5 +1,5 @@
 // The adapter choice and the retrace wait, on the real build.
-#include "screen_cells.h"
+#include "screen_fixture.h"
 #include "viewer_run.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 // Start-up on a colour and a monochrome screen, and the exit on ESC from the
 // first page, on the real build.
 #include "dosbox.h"
-#include "screen_cells.h"
+#include "screen_fixture.h"
 #include "viewer_run.h"
 
 namespace dayview_test {
@@ -13,13 +13,6 @@ using testbed::Machine;
 using testbed::Stop;
 
 const std::vector<std::string> two_lines = {"first", "second"};
-
-Config monochrome() {
-    Config config;
-    config.text_segment = testbed::mono_text_segment;
-    config.ega = testbed::EgaAnswer{1};
-    return config;
-}
 
 struct ColourCase {
     const char* tail;
@@ -39,9 +32,7 @@ TEST_P(ColourStart, BufferBorderAndModeRegister) {
     const ColourCase c = GetParam();
     dayview::Settings settings;
     settings.text_attr = c.text_attr;
-    Config config;
-    config.stdout_redirected = true;
-    const Machine m = start_viewer(make_build(two_lines, settings), c.tail, config);
+    const Machine m = start_viewer(make_build(two_lines, settings), c.tail, redirected());
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
     const Cell blank{' ', c.text_attr};
     EXPECT_TRUE(buffer_is(m, 24 * 80 + 79, 8192, blank));

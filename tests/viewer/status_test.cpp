@@ -1,5 +1,5 @@
 // The status line on row 24 and the page prompt over it, on the real build.
-#include "screen_cells.h"
+#include "screen_fixture.h"
 #include "viewer_run.h"
 
 namespace dayview_test {
@@ -27,12 +27,6 @@ std::vector<uint8_t> build(unsigned lines = 60) {
     return make_build(records, settings);
 }
 
-Config redirected() {
-    Config config;
-    config.stdout_redirected = true;
-    return config;
-}
-
 struct StatusCase {
     const char* name;
     const char* tail;
@@ -43,13 +37,6 @@ struct StatusCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const StatusCase& c) { return out << c.name; }
-
-Config monochrome() {
-    Config config;
-    config.text_segment = testbed::mono_text_segment;
-    config.ega = testbed::EgaAnswer{1};
-    return config;
-}
 
 class StatusLine : public testing::TestWithParam<StatusCase> {};
 

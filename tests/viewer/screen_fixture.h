@@ -1,5 +1,7 @@
-// Rows of the text screen as cells, so that a test names what a user sees
-// (characters and their attributes) and a failure prints the whole screen.
+// What the start-up, screen, draw and status tests share: the two machines
+// they start besides the default one, and rows of the text screen as cells,
+// so that a test names what a user sees (characters and their attributes)
+// and a failure prints the whole screen.
 #pragma once
 
 #include "machine.h"
@@ -20,6 +22,21 @@ inline void PrintTo(const Cell& cell, std::ostream* out) {
 }  // namespace testbed
 
 namespace dayview_test {
+
+// A monochrome adapter: an EGA that answers display type 01h, the text
+// buffer at B000h.
+inline testbed::Config monochrome() {
+    testbed::Config config;
+    config.text_segment = testbed::mono_text_segment;
+    config.ega = testbed::EgaAnswer{1};
+    return config;
+}
+
+inline testbed::Config redirected() {
+    testbed::Config config;
+    config.stdout_redirected = true;
+    return config;
+}
 
 using Cells = std::vector<testbed::Cell>;
 
