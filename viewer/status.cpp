@@ -26,13 +26,12 @@ constexpr uint8_t page_field_column = 51;
 }  // namespace
 
 void paint_status_row(const uint8_t* text) {
-  set_cursor(status_row, 0);
+  // A move before every character: the BIOS write leaves the cursor where it is.
   status_column = 0;
-  for (;;) {
-    bios_write_char_attr(text[status_column], settings_block.status_attr);
-    if (++status_column == status_width) return;
+  do {
     set_cursor(status_row, status_column);
-  }
+    bios_write_char_attr(text[status_column], settings_block.status_attr);
+  } while (++status_column != status_width);
 }
 
 void show_status_line_at_start() {
