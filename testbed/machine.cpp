@@ -59,6 +59,7 @@ void on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void
 
 void on_interrupt(uc_engine*, uint32_t number, void* user) {
     auto& s = state_of(user);
+    s.note_service(number);
     try {
         switch (number) {
             case 0x10: s.int10(); break;
@@ -75,6 +76,7 @@ void on_interrupt(uc_engine*, uint32_t number, void* user) {
 
 uint32_t on_in(uc_engine*, uint32_t port, int, void* user) {
     auto& s = state_of(user);
+    ++s.services_called["in " + hex(port, 4) + "h"];
     if (port == 0x3DA) return s.retrace_status();
     s.stop(Stop::unserved, "in from port " + hex(port, 4) + "h not served");
     return 0xFF;
@@ -82,6 +84,7 @@ uint32_t on_in(uc_engine*, uint32_t port, int, void* user) {
 
 void on_out(uc_engine*, uint32_t port, int, uint32_t value, void* user) {
     auto& s = state_of(user);
+    ++s.services_called["out " + hex(port, 4) + "h"];
     if (port == 0x3D8)
         s.mode_writes.push_back(uint8_t(value));
     else
@@ -188,6 +191,15 @@ void Machine::State::set_carry(bool on) {
     uc_reg_write(uc, UC_X86_REG_EFLAGS, &flags);
 }
 
+void Machine::State::note_service(uint32_t number) {
+    std::string name = "int " + hex(number, 2) + "h";
+    const uint8_t ah = reg8(UC_X86_REG_AH);
+    if (number == 0x10 || number == 0x21) name += " AH=" + hex(ah, 2) + "h";
+    if (number == 0x21 && (ah == 0x3E || ah == 0x40)) name += " BX=" + hex(reg(UC_X86_REG_BX), 4) + "h";
+    if (number == 0x33) name += " AX=" + hex(reg(UC_X86_REG_AX), 4) + "h";
+    ++services_called[name];
+}
+
 void Machine::State::rewind_int() { set(UC_X86_REG_IP, uint16_t(reg(UC_X86_REG_IP) - 2)); }
 
 std::string Machine::State::ah_name(const char* vector) const {
@@ -288,6 +300,9 @@ void Machine::forget_writes() {
 }
 
 uint16_t Machine::lowest_sp() const { return state_->lowest_sp; }
+const std::map<std::string, uint64_t>& Machine::services_called() const {
+    return state_->services_called;
+}
 
 void Machine::load_symbols(const std::filesystem::path& symbol_file) {
     std::ifstream in(symbol_file);

@@ -185,6 +185,10 @@ public:
     std::vector<uint16_t> program_writes_in(uint16_t begin, uint16_t end) const;
     void forget_writes();  // clears the write record (stray writes included)
     uint16_t lowest_sp() const;  // lowest SP seen at any basic block's start since load
+    // Every service the program asked for since load, served or not, with how
+    // often: "int 10h AH=06h", "int 11h", "int 21h AH=40h BX=0001h" (the handle
+    // named for 3Eh and 40h), "int 33h AX=0005h", "in 03DAh", "out 03D8h".
+    const std::map<std::string, uint64_t>& services_called() const;
 
     // ---- the viewer's variables by name (symbol file lines "<name> <hex offset>")
     void load_symbols(const std::filesystem::path& symbol_file);

@@ -42,6 +42,8 @@ struct Machine::State {
     uint64_t run_instructions = 0;
     uint64_t run_budget = 0;
     uint16_t lowest_sp = 0xFFFF;
+    std::map<std::string, uint64_t> services_called;
+    void note_service(uint32_t number);  // an interrupt, by its registers
     void stop(Stop why, std::string detail = {});
     void terminate(uint8_t code);
     bool finished() const {
