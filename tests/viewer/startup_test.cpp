@@ -114,12 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"cursor invisible at start", false, 0x20, 0x00},
                     ExitCase{"cursor invisible, monochrome", true, 0x30, 0x07}));
 
+// With "/c" too, where every character cell waits for DOSBox's own retrace
+// bit.
 TEST(StartUpInDosbox, EscFromRedirectedInputEndsWithReturnCodeZero) {
     SKIP_WITHOUT_DOSBOX();
-    const DosboxRun run = run_in_dosbox(make_build(two_lines), "\x1B");
-    EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.return_code, 0);
-    EXPECT_EQ(run.stdout_bytes, "") << "a direct page writes nothing to standard output";
+    for (const char* tail : {"", " /c"}) {
+        SCOPED_TRACE(tail);
+        DosboxOptions options;
+        options.tail = tail;
+        const DosboxRun run = run_in_dosbox(make_build(two_lines), "\x1B", options);
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_EQ(run.return_code, 0);
+        EXPECT_EQ(run.stdout_bytes, "") << "a direct page writes nothing to standard output";
+    }
 }
 
 }  // namespace
