@@ -13,15 +13,6 @@ constexpr FixedText<20> find_prompt_text(" Find:              ");
 
 namespace {
 
-constexpr uint8_t scan_f1 = 0x3B;
-constexpr uint8_t scan_f2 = 0x3C;
-constexpr uint8_t scan_f3 = 0x3D;
-constexpr uint8_t scan_f7 = 0x41;
-constexpr uint8_t scan_f8 = 0x42;
-constexpr uint8_t scan_alt_f = 0x21;
-constexpr uint8_t scan_alt_h = 0x23;
-constexpr uint8_t status_row = 24;
-constexpr uint8_t prompt_column = 34;
 constexpr uint8_t chapter_heading_byte = 0x00;  // every heading holds one
 constexpr uint8_t never_stored_byte = 0xFF;
 
@@ -36,10 +27,10 @@ CommandResult set_up_search() {
 }
 
 CommandResult find_prompt() {
-  set_cursor(status_row, prompt_column);
+  set_cursor(status_row, find_prompt_column);
   write_to_stdout(find_prompt_text.bytes, sizeof find_prompt_text);
   restore_cursor_shape();
-  set_cursor(status_row, prompt_column + 6);  // right behind the colon
+  set_cursor(status_row, find_prompt_column + 6);  // right behind the colon
   // ESC ends the field as Enter does: whatever was typed is searched for.
   read_input_field(find_field.field());
   hide_cursor();

@@ -16,7 +16,7 @@ ExpandedLine expand_tabs(const uint8_t* text, uint16_t length) {
   uint8_t* out = tab_buffer;
   for (uint16_t i = 0; i < length; ++i) {
     uint8_t byte = text[i];
-    if (byte == '\t') {
+    if (byte == tab) {
       for (uint8_t blank = 0; blank < 8; ++blank) *out++ = ' ';
     } else {
       *out++ = byte;

@@ -3,6 +3,9 @@
 #pragma once
 #include <stdint.h>
 
+// Stands for 8 blanks wherever it stands in a line.
+constexpr uint8_t tab = 0x09;
+
 struct [[gnu::packed]] SettingsBlock {
   uint16_t line_count;
   uint8_t text_attr;

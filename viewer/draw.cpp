@@ -9,9 +9,7 @@
 
 namespace {
 
-constexpr uint16_t row_bytes = 160;
 constexpr uint16_t text_area_end = 24 * row_bytes;
-constexpr uint8_t tab = 0x09;
 constexpr uint8_t tab_width = 8;
 // A standard-output line stored in 80 bytes or more fills its row, and the
 // console's own wrap ends it.

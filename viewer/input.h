@@ -15,6 +15,13 @@ constexpr uint8_t scan_up = 0x48;
 constexpr uint8_t scan_down = 0x50;
 constexpr uint8_t scan_home = 0x47;
 constexpr uint8_t scan_end = 0x4F;
+constexpr uint8_t scan_f1 = 0x3B;
+constexpr uint8_t scan_f2 = 0x3C;
+constexpr uint8_t scan_f3 = 0x3D;
+constexpr uint8_t scan_f7 = 0x41;
+constexpr uint8_t scan_f8 = 0x42;
+constexpr uint8_t scan_alt_f = 0x21;
+constexpr uint8_t scan_alt_h = 0x23;
 
 inline uint8_t key_low(uint16_t key) { return static_cast<uint8_t>(key); }
 inline bool is_extended(uint16_t key) { return (key >> 8) == 0; }

@@ -2,6 +2,9 @@
 #pragma once
 #include <stdint.h>
 
+// A text row in video memory: 80 cells of character and attribute.
+constexpr uint16_t row_bytes = 160;
+
 struct EgaProbe {
   bool present;
   uint8_t display_type;

@@ -9,8 +9,6 @@
 namespace {
 
 constexpr uint8_t bell = 0x07;
-constexpr uint8_t tab = 0x09;
-constexpr uint8_t row_bytes = 160;
 constexpr uint8_t bright = 0x08;
 constexpr uint8_t monochrome_highlight = 0xF0;
 

@@ -15,11 +15,8 @@ constexpr FixedText<12> page_prompt_text(" Page:     \x0B");
 
 namespace {
 
-constexpr uint8_t status_row = 24;
 // Column 79 is never painted.
 constexpr uint8_t status_width = 79;
-// Where the find prompt begins.
-constexpr uint8_t status_rest_column = 34;
 constexpr uint8_t page_prompt_column = 44;
 constexpr uint8_t page_field_column = 51;
 
@@ -40,7 +37,7 @@ void show_status_line_at_start() {
 
 void show_status_line() {
   show_status_line_at_start();
-  set_cursor(status_row, status_rest_column);
+  set_cursor(status_row, find_prompt_column);
 }
 
 void show_page_prompt() {

@@ -4,6 +4,10 @@
 
 #include "fixed_text.h"
 
+constexpr uint8_t status_row = 24;
+// Where show_status_line parks the cursor, and the find prompt begins.
+constexpr uint8_t find_prompt_column = 34;
+
 extern const FixedText<79> normal_status_text;
 extern const FixedText<79> pause_status_text;
 // 11 characters and a byte behind them that holds their count.
