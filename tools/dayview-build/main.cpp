@@ -10,7 +10,7 @@
 #include "dayview/generator.hpp"
 #include "dayview/hex.hpp"
 #include "options.hpp"
-#include "write_file.hpp"
+#include "dayview/write_file.hpp"
 
 namespace {
 

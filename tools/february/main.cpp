@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "reading_document.hpp"
-#include "write_file.hpp"
+#include "dayview/write_file.hpp"
 
 namespace {
 

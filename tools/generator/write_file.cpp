@@ -1,4 +1,4 @@
-#include "write_file.hpp"
+#include "dayview/write_file.hpp"
 
 #include <cerrno>
 #include <cstdio>
