@@ -69,7 +69,9 @@ TEST(TestbedDosServices, InterruptVectorsForEachMouseSetting) {
         probe.call(dos, {.ax = 0x3533});
         const auto a = probe.answer();
         EXPECT_EQ(a.es == 0 && a.bx == 0, c.null);
-        if (!c.null) EXPECT_EQ(probe.machine.peek8(a.es, a.bx) == 0xCF, c.bare_iret);
+        if (!c.null) {
+            EXPECT_EQ(probe.machine.peek8(a.es, a.bx) == 0xCF, c.bare_iret);
+        }
     }
 }
 
