@@ -1,0 +1,552 @@
+// The soak: one seeded run of random keys and mouse actions on a real build
+// under the virtual PC, with every rule that must hold checked after every
+// step. A seed fixes everything: the document (1, 23, 24, 25, 485 or 6144
+// lines), the mode of work (none, "/s", "/c", "/p"), the screen (colour or
+// monochrome) and every action, so a failing seed replays exactly.
+//
+// The run keeps a small model of where the viewer waits (the page, a prompt
+// field, the help window, a question), enough to know what each key does to
+// the way the screen must look, and reads the rest (page_top, the hit) from
+// the viewer's state; the pages themselves come from the document alone.
+#pragma once
+
+#include "documents.h"
+#include "oracle.h"
+#include "viewer_run.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace dayview_soak {
+
+inline constexpr unsigned kFixtureLines[] = {1, 23, 24, 25, 485, 6144};
+inline constexpr const char* kTails[] = {"", " /s", " /c", " /p"};
+inline constexpr unsigned kCombinations = std::size(kFixtureLines) * std::size(kTails) * 2;
+// Far above the dearest step (a Find that misses, or a clone, over 6144
+// lines), far below a hang's endless loop.
+inline constexpr uint64_t kStepBudget = 20'000'000;
+
+struct Plan {
+    uint64_t seed = 0;
+    unsigned lines = 1;
+    unsigned tail = 0;  // index into kTails
+    bool monochrome = false;
+};
+
+// The low digits of a seed pick the combination, so seeds 0..47 cover them all.
+inline Plan plan_for(uint64_t seed) {
+    Plan plan;
+    plan.seed = seed;
+    uint64_t rest = seed % kCombinations;
+    plan.lines = kFixtureLines[rest % std::size(kFixtureLines)];
+    rest /= std::size(kFixtureLines);
+    plan.tail = unsigned(rest % std::size(kTails));
+    plan.monochrome = rest / std::size(kTails) == 1;
+    return plan;
+}
+
+inline std::string describe(const Plan& p) {
+    return std::to_string(p.lines) + " lines, tail \"" + kTails[p.tail] + "\", " +
+           (p.monochrome ? "monochrome" : "colour");
+}
+
+// A fixture's records and build, made once per line count for all runs.
+struct Fixture {
+    std::vector<std::string> records;
+    std::vector<uint8_t> build;
+    std::string written;  // what a clone or a print writes
+    dayview_test::ProtectedRanges ranges;
+};
+
+inline const Fixture& fixture(unsigned lines) {
+    static std::mutex guard;
+    static std::map<unsigned, std::unique_ptr<Fixture>> made;
+    std::lock_guard<std::mutex> lock(guard);
+    auto& slot = made[lines];
+    if (!slot) {
+        slot = std::make_unique<Fixture>();
+        slot->records = reading_document(lines);
+        dayview::validate("soak", slot->records, {});
+        slot->build = dayview_test::make_build(slot->records);
+        slot->written = written_document(slot->records);
+        slot->ranges = dayview_test::protected_ranges(slot->build);
+    }
+    return *slot;
+}
+
+// One thing the user does: keys typed (extended keys as 00h and the scan
+// code) or a mouse action.
+struct Input {
+    enum class Kind { keys, press_left, release_left, click_left, press_right, motion } kind;
+    std::string keys = {};
+    int16_t dx = 0, dy = 0;
+};
+
+inline Input keys(std::string bytes) { return {Input::Kind::keys, std::move(bytes)}; }
+inline Input extended(uint8_t scan) { return keys(std::string(1, '\0') + char(scan)); }
+
+inline std::string describe(const Input& in) {
+    switch (in.kind) {
+        case Input::Kind::press_left: return "left button down";
+        case Input::Kind::release_left: return "left button up";
+        case Input::Kind::click_left: return "left click";
+        case Input::Kind::press_right: return "right click";
+        case Input::Kind::motion: return "motion " + std::to_string(in.dx) + "," + std::to_string(in.dy);
+        case Input::Kind::keys: break;
+    }
+    if (in.keys.size() == 2 && in.keys[0] == '\0') return "key 00h " + hex_byte(uint8_t(in.keys[1]));
+    const uint8_t ch = uint8_t(in.keys[0]);
+    return ch > 0x20 && ch < 0x7F ? std::string("key '") + char(ch) + "'" : "key " + hex_byte(ch);
+}
+
+// What a run went through, to show what a soak covered.
+struct SoakStats {
+    unsigned runs = 0, steps = 0, pages_drawn = 0, pages_kept = 0, hits = 0, help_windows = 0,
+             find_fields = 0, page_fields = 0, clones = 0, prints = 0, quits = 0, pause_ends = 0;
+    uint64_t dearest_step = 0;  // instructions
+
+    void add(const SoakStats& o) {
+        runs += o.runs, steps += o.steps, pages_drawn += o.pages_drawn, pages_kept += o.pages_kept;
+        hits += o.hits, help_windows += o.help_windows, find_fields += o.find_fields;
+        page_fields += o.page_fields, clones += o.clones, prints += o.prints, quits += o.quits;
+        pause_ends += o.pause_ends, dearest_step = std::max(dearest_step, o.dearest_step);
+    }
+    std::string text() const {
+        return std::to_string(runs) + " runs, " + std::to_string(steps) + " steps: " +
+               std::to_string(pages_drawn) + " pages drawn and " + std::to_string(pages_kept) +
+               " kept, each checked cell by cell; " + std::to_string(hits) + " hits highlighted, " +
+               std::to_string(find_fields) + " find and " + std::to_string(page_fields) +
+               " page prompts, " + std::to_string(help_windows) + " help windows, " +
+               std::to_string(clones) + " clones, " + std::to_string(prints) + " prints, " +
+               std::to_string(quits) + " quits, " + std::to_string(pause_ends) +
+               " pause-mode ends; dearest step " + std::to_string(dearest_step) + " instructions";
+    }
+};
+
+class SoakRun {
+public:
+    explicit SoakRun(const Plan& plan)
+        : plan_(plan), fx_(fixture(plan.lines)), rng_(plan.seed), m_(start()) {
+        screen_attr_ = plan.monochrome ? 0x07 : text_attr;
+        form_ = {kTails[plan.tail] != std::string(" /s") && kTails[plan.tail] != std::string(" /p"),
+                 screen_attr_, text_attr};
+        pause_ = plan.tail == 3;
+    }
+
+    // Runs `steps` random steps and the closing ESC; empty when every rule
+    // held, else what broke, with the steps that led there.
+    std::string run(unsigned steps) {
+        std::string why = check_step("start-up");
+        for (unsigned step = 1; why.empty() && step <= steps && !ended_; ++step)
+            why = take(next_input(), "step " + std::to_string(step));
+        // ESC, sent last, leaves by the quit path from wherever the viewer
+        // waits: it closes a field, the help window or the print question first.
+        for (unsigned close = 0; why.empty() && !ended_ && close < 4; ++close)
+            why = take(closing_input(), "closing ESC");
+        if (why.empty() && !ended_) why = "the closing ESC did not end the program";
+        if (!why.empty()) return why + "\nlast actions:\n" + history() + m_.screen_dump();
+        return {};
+    }
+
+    const SoakStats& stats() const { return stats_; }
+
+private:
+    static constexpr uint8_t text_attr = 0x1F, status_attr = 0x4E;
+    static constexpr testbed::Cell sentinel{0xFE, 0xEF};
+
+    enum class Wait { page, page_field, find_field, help, clone_question, print_question };
+
+    testbed::Machine start() {
+        testbed::Config config;
+        config.budget = kStepBudget;
+        if (plan_.monochrome) {
+            config.text_segment = testbed::mono_text_segment;
+            // Half the monochrome runs through an EGA's answer, half through
+            // the equipment list.
+            if (plan_.seed / kCombinations % 2) {
+                config.ega = testbed::EgaAnswer{1};
+            } else {
+                config.ega.reset();
+                config.equipment = 0x0030;
+            }
+        }
+        return dayview_test::start_viewer(fx_.build, kTails[plan_.tail], config);
+    }
+
+    // ---- what to do next
+
+    Input next_input() {
+        switch (wait_) {
+            case Wait::page: return page_input();
+            case Wait::page_field: return field_input(std::string(1, char('0' + rng_.below(10))), 3);
+            case Wait::find_field: return field_input(find_text(), 12);
+            case Wait::help: return help_input();
+            case Wait::clone_question: return answer(false);
+            case Wait::print_question: return answer(true);
+        }
+        return keys("\r");
+    }
+
+    Input closing_input() {
+        switch (rng_.below(4)) {
+            case 0: if (wait_ == Wait::page || wait_ == Wait::help || wait_ == Wait::clone_question ||
+                        wait_ == Wait::print_question)
+                        return {Input::Kind::press_right};
+                    break;
+            case 1: if (wait_ != Wait::page_field && wait_ != Wait::find_field) return extended(0x1B);
+                    break;
+        }
+        return keys("\x1B");
+    }
+
+    // A key on the page: the navigation keys most, then everything else the
+    // viewer names, and others it does not. ESC only comes last.
+    Input page_input() {
+        static const uint8_t named[] = {0x3B, 0x3C, 0x3D, 0x41, 0x42, 0x21, 0x23};
+        static const uint8_t unnamed[] = {0x3E, 0x3F, 0x40, 0x43, 0x44, 0x4B, 0x4D, 0x52, 0x53,
+                                          0x59, 0x79, 0x85, 0x86, 0x01, 0x0F, 0x1C};
+        static const uint8_t navigation[] = {0x51, 0x49, 0x48, 0x50, 0x47, 0x4F};
+        const bool dear = plan_.lines > 1000;  // a clone or print of 6144 lines costs millions
+        const unsigned roll = rng_.below(100);
+        if (roll < 35) return extended(navigation[rng_.below(6)]);
+        if (roll < 47) return mouse_input();
+        if (roll < 55) return keys(std::string(1, char('0' + rng_.below(10))));
+        if (roll < 60) return keys(rng_.chance(50) ? (rng_.chance(50) ? "F" : "f") : std::string("\0\x41", 2));
+        if (roll < 65) return rng_.chance(60) ? keys(rng_.chance(50) ? "R" : "r") : extended(0x42);
+        if (roll < 70) return extended(rng_.chance(70) ? 0x3C : 0x3D);
+        if (roll < 73) return extended(0x3B);
+        if (roll < 75 && (!dear || rng_.chance(15))) return extended(rng_.chance(50) ? 0x21 : 0x23);
+        if (roll < 84) return extended(rng_.chance(30) ? named[rng_.below(std::size(named))]
+                                                       : unnamed[rng_.below(std::size(unnamed))]);
+        return keys(std::string(1, char(ordinary_byte())));
+    }
+
+    // Any byte standard input can give as an ordinary key, but ESC (which
+    // quits) and Ctrl-C (which DOS takes).
+    uint8_t ordinary_byte() {
+        static const char common[] = " \r\x08\tqQzZaAyYnN.,;?-*/+=\x7F";
+        if (rng_.chance(60)) return uint8_t(common[rng_.below(sizeof common - 1)]);
+        uint8_t b;
+        do b = uint8_t(1 + rng_.below(255)); while (b == 0x1B || b == 0x03);
+        return b;
+    }
+
+    Input mouse_input() {
+        switch (rng_.below(6)) {
+            case 0: return {Input::Kind::click_left};
+            case 1: return {left_down_ ? Input::Kind::release_left : Input::Kind::press_left};
+            case 2: return {Input::Kind::release_left};
+            default: {
+                Input in{Input::Kind::motion};
+                in.dy = int16_t(int(rng_.below(61)) - 30);
+                in.dx = int16_t(int(rng_.below(41)) - 20);
+                return in;
+            }
+        }
+    }
+
+    // What a prompt field gets: mostly the characters wanted (`wanted` from
+    // the place the count has reached), now and then a backspace, an extended
+    // key, a byte it may refuse; Enter or ESC to end.
+    Input field_input(const std::string& wanted, unsigned room) {
+        const unsigned roll = rng_.below(100);
+        if (roll < 10) return keys("\x08");
+        if (roll < 15) return extended(uint8_t(0x3B + rng_.below(20)));
+        if (roll < 22) return keys(std::string(1, char(ordinary_byte())));
+        if (roll < 30 || field_count_ >= room) return keys(rng_.chance(70) ? "\r" : "\x1B");
+        return keys(std::string(1, wanted[field_count_ % wanted.size()]));
+    }
+
+    // Usually a word of the document in either case, so the search finds
+    // something; sometimes a piece of a line, TAB blanks and all.
+    std::string find_text() {
+        if (find_text_.empty()) {
+            if (rng_.chance(70)) {
+                find_text_ = kWords[rng_.below(std::size(kWords))];
+                if (rng_.chance(40))
+                    for (char& c : find_text_) c = char(std::toupper(uint8_t(c)));
+            } else {
+                const std::string& line = fx_.records[rng_.below(unsigned(fx_.records.size()))];
+                const std::size_t from = rng_.below(unsigned(line.size()));
+                for (std::size_t i = from; i < line.size() && find_text_.size() < 12; ++i)
+                    if (uint8_t(line[i]) >= 0x20) find_text_ += line[i];
+                if (find_text_.empty()) find_text_ = "zq";  // a miss
+            }
+        }
+        return find_text_;
+    }
+
+    Input help_input() {
+        if (rng_.chance(35)) {
+            switch (rng_.below(3)) {
+                case 0: return {Input::Kind::press_right};
+                case 1: return extended(0x1B);
+                default: return keys("\x1B");
+            }
+        }
+        return rng_.chance(30) ? mouse_input() : page_input();
+    }
+
+    // Every way to answer a question: the four yeses, no, and keys and mouse
+    // actions that then act as keys (not ESC on the clone question: it quits).
+    Input answer(bool print) {
+        static const uint8_t yes_scans[] = {0x59, 0x79};
+        const unsigned roll = rng_.below(100);
+        if (roll < 35) return keys(rng_.chance(50) ? "y" : "Y");
+        if (roll < 45) return extended(yes_scans[rng_.below(2)]);
+        if (print && roll < 52) return rng_.chance(50) ? keys("\x1B") : Input{Input::Kind::press_right};
+        if (roll < 65) return mouse_input();
+        return page_input();
+    }
+
+    // ---- the model: the key codes an input gives, and where they leave the viewer
+
+    struct Code {
+        uint8_t low, high;
+    };
+
+    std::vector<Code> codes_of(const Input& in) {
+        std::vector<Code> codes;
+        switch (in.kind) {
+            case Input::Kind::keys:
+                for (std::size_t i = 0; i < in.keys.size(); ++i) {
+                    if (in.keys[i] == '\0') codes.push_back({uint8_t(in.keys[++i]), 0});
+                    else codes.push_back({uint8_t(in.keys[i]), 7});
+                }
+                break;
+            case Input::Kind::press_left:
+                if (!left_down_) codes.push_back({0x48, 0});
+                left_down_ = true;
+                break;
+            case Input::Kind::click_left:
+                if (!left_down_) codes.push_back({0x51, 0});
+                left_down_ = false;
+                break;
+            case Input::Kind::release_left: left_down_ = false; break;
+            case Input::Kind::press_right: codes.push_back({0x1B, 0}); break;
+            case Input::Kind::motion:
+                if (in.dy > 10) codes.push_back({0x50, 0});
+                if (in.dy < -10) codes.push_back({0x48, 0});
+                break;
+        }
+        return codes;
+    }
+
+    static bool is_yes(Code c) { return c.low == 0x59 || c.low == 0x79; }
+
+    // What one key code does to where the viewer waits; false when it ends
+    // the program.
+    bool follow(Code c) {
+        switch (wait_) {
+            case Wait::page: {
+                if (c.low == 0x1B) return quit_ = true, false;
+                if (pause_) {
+                    if (m_.peek16("current_line") >= fx_.records.size()) return pause_end_ = true, false;
+                    return true;
+                }
+                const bool ext = c.high == 0;
+                const uint8_t ch = c.low;
+                if (ext && ch == 0x3B) wait_ = Wait::help, ++stats_.help_windows;
+                else if (ext && ch == 0x21) wait_ = Wait::clone_question;
+                else if (ext && ch == 0x23) wait_ = Wait::print_question;
+                else if ((ext && ch == 0x41) || (!ext && (ch == 'F' || ch == 'f'))) enter_field(Wait::find_field);
+                else if (!ext && ch >= '0' && int8_t(ch) < ':' && m_.peek8("repaint_after_command") == 0)
+                    enter_field(Wait::page_field);
+                return true;
+            }
+            case Wait::page_field:
+            case Wait::find_field: {
+                const bool find = wait_ == Wait::find_field;
+                if (c.high == 0) return true;  // an extended key is read and dropped
+                if (c.low == 0x0D || c.low == 0x1B) {
+                    wait_ = Wait::page;
+                } else if (c.low == 0x08) {
+                    if (field_count_ > 0) --field_count_;
+                } else if (find ? (c.low >= 0x20 && c.low < 0x80) : (c.low >= '0' && c.low <= '9')) {
+                    if (++field_count_ == (find ? 12u : 3u)) wait_ = Wait::page;
+                }
+                return true;
+            }
+            case Wait::help:
+                if (c.low == 0x1B) wait_ = Wait::page;
+                return true;
+            case Wait::clone_question:
+                // A no goes back to the key step as the key it is, but as a
+                // command's answer: it opens nothing, ESC's code quits.
+                wait_ = Wait::page;
+                if (is_yes(c)) cloned_ = true, ++stats_.clones;
+                if (c.low == 0x1B) return quit_ = true, false;
+                return true;
+            case Wait::print_question:
+                wait_ = Wait::page;
+                if (is_yes(c)) ++prints_, printed_ = true, ++stats_.prints;
+                return true;
+        }
+        return true;
+    }
+
+    void enter_field(Wait field) {
+        ++(field == Wait::find_field ? stats_.find_fields : stats_.page_fields);
+        wait_ = field;
+        field_count_ = 0;
+        find_text_.clear();
+    }
+
+    void feed(const Input& in) {
+        switch (in.kind) {
+            case Input::Kind::keys: m_.type(in.keys); break;
+            case Input::Kind::press_left: m_.press(testbed::Button::left); break;
+            case Input::Kind::release_left: m_.release(testbed::Button::left); break;
+            case Input::Kind::click_left:
+                m_.press(testbed::Button::left);
+                m_.release(testbed::Button::left);
+                break;
+            case Input::Kind::press_right:
+                m_.press(testbed::Button::right);
+                m_.release(testbed::Button::right);
+                break;
+            case Input::Kind::motion: m_.move(in.dx, in.dy); break;
+        }
+    }
+
+    // ---- one step and its checks
+
+    std::string take(const Input& in, const std::string& label) {
+        log_.push_back(label + ": " + describe(in));
+        if (log_.size() > 16) log_.pop_front();
+        for (const Code c : codes_of(in))
+            if (!follow(c)) {
+                ended_ = true;
+                break;
+            }
+        const testbed::Cell under = m_.cell(23, 79);
+        m_.set_cell(23, 79, sentinel);
+        feed(in);
+        const testbed::RunResult r = m_.run();
+        drawn_ = m_.cell(23, 79) != sentinel;
+        if (!drawn_) m_.set_cell(23, 79, under);
+        ++stats_.steps;
+        stats_.dearest_step = std::max(stats_.dearest_step, r.instructions);
+        return check_step(label);
+    }
+
+    std::string check_step(const std::string& label) {
+        const auto fail = [&](const std::string& what) { return label + ": " + what; };
+        if (const auto kept = dayview_test::memory_kept(m_, fx_.ranges); !kept) return fail(kept.message());
+        if (std::string odd = unexpected_services(m_); !odd.empty()) return fail(odd);
+        if (ended_) {
+            if (quit_) return ++stats_.quits, blanked(fail, 24, 34);
+            if (pause_end_) return ++stats_.pause_ends, blanked(fail, 0, 0);
+        }
+        if (m_.last_stop() != testbed::Stop::idle)
+            return fail("the viewer stopped: " + testbed::to_string(m_.last_stop()) + " " + m_.last_detail());
+        if (cloned_) {
+            cloned_ = false;
+            if (m_.file("FEB01.TXT") != fx_.written) return fail("the clone file is not the document");
+        }
+        // Every print sends the whole document once more.
+        const std::string& printed = m_.printer_bytes();
+        if (printed.size() != prints_ * fx_.written.size() ||
+            (printed_ && printed.compare(printed.size() - fx_.written.size(), fx_.written.size(), fx_.written)))
+            return fail("the printer holds " + std::to_string(printed.size()) + " bytes after " +
+                        std::to_string(prints_) + " prints");
+        printed_ = false;
+        return check_look(fail);
+    }
+
+    template <class Fail>
+    std::string blanked(const Fail& fail, uint8_t row, uint8_t col) {
+        std::string why = compare_blanked_exit(m_, row, col, 6, 7);
+        return why.empty() ? why : fail(why);
+    }
+
+    // Where the viewer waits shows on the screen; on the page, rows 0-23
+    // hold the page at page_top and row 24 the status line.
+    template <class Fail>
+    std::string check_look(const Fail& fail) {
+        const testbed::Cursor cursor = m_.cursor();
+        const auto row_has = [&](int row, int col, const std::string& text) {
+            return m_.row_text(row).compare(std::size_t(col), text.size(), text) == 0;
+        };
+        switch (wait_) {
+            case Wait::page_field:
+            case Wait::find_field:
+                if (cursor.hidden()) return fail("the cursor is hidden in a prompt field");
+                if (!row_has(24, wait_ == Wait::find_field ? 35 : 45,
+                             wait_ == Wait::find_field ? "Find:" : "Page:"))
+                    return fail("no prompt on the status row");
+                return {};
+            case Wait::help:
+                if (m_.cell(0, 0).ch != 0xDA || m_.cell(15, 38).ch != 0xD9) return fail("no help box");
+                return {};
+            case Wait::clone_question:
+                return row_has(10, 5, "This will \"Clone\"") ? "" : fail("no clone question");
+            case Wait::print_question:
+                return row_has(10, 29, "Printer ready? <y/n>: ") ? "" : fail("no print question");
+            case Wait::page: break;
+        }
+        if (!cursor.hidden()) return fail("the cursor shows on the page");
+        const uint16_t top = m_.peek16("page_top");
+        std::vector<testbed::Cell> want;
+        if (drawn_ || shown_.empty()) {
+            if (top >= fx_.records.size()) return fail("page_top " + std::to_string(top) + " past the end");
+            want = page_cells(fx_.records, top, form_);
+            ++stats_.pages_drawn;
+            if (m_.peek8("hit_shown") == 1) {
+                ++stats_.hits;
+                const unsigned at = m_.peek8("hit_row") * 80u + m_.peek8("hit_column");
+                const unsigned count = m_.peek8(testbed::psp_segment, uint16_t(m_.symbol("find_field") + 1));
+                for (unsigned i = 0; i < count && at + i < want.size(); ++i)
+                    want[at + i].attr = plan_.monochrome ? 0xF0 : status_attr | 0x08;
+            }
+        } else {
+            // Nothing drawn: the page stays as the last draw left it.
+            ++stats_.pages_kept;
+            if (top != shown_top_) return fail("page_top moved without a draw");
+            want = shown_;
+        }
+        if (std::string diff = compare_text_area(m_, want); !diff.empty())
+            return fail((drawn_ ? "the page at line " : "the page left at line ") + std::to_string(top) +
+                        ": " + diff);
+        shown_ = want;
+        shown_top_ = top;
+        const testbed::Cell corner{' ', plan_.monochrome ? uint8_t(0x07) : text_attr};
+        if (std::string diff = compare_status_row(m_, pause_, status_attr, corner); !diff.empty())
+            return fail(diff);
+        return {};
+    }
+
+    std::string history() const {
+        std::string text;
+        for (const std::string& line : log_) text += "  " + line + "\n";
+        return text;
+    }
+
+    Plan plan_;
+    const Fixture& fx_;
+    Rng rng_;
+    testbed::Machine m_;
+    uint8_t screen_attr_ = 0;
+    PageForm form_;
+    bool pause_ = false;
+
+    Wait wait_ = Wait::page;
+    unsigned field_count_ = 0;
+    std::string find_text_;
+    bool left_down_ = false;
+    bool ended_ = false, quit_ = false, pause_end_ = false;
+    bool cloned_ = false, printed_ = false;
+    unsigned prints_ = 0;
+
+    bool drawn_ = true;
+    std::vector<testbed::Cell> shown_;
+    uint16_t shown_top_ = 0;
+    std::deque<std::string> log_;
+    SoakStats stats_{1};
+};
+
+}  // namespace dayview_soak
