@@ -129,9 +129,13 @@ struct SoakStats {
 
 class SoakRun {
 public:
-    explicit SoakRun(const Plan& plan)
-        : plan_(plan), fx_(fixture(plan.lines)), rng_(plan.seed), m_(start()) {
-        screen_attr_ = plan.monochrome ? 0x07 : text_attr;
+    // The machine as the plan has it, or as a fault case sets it up (then its
+    // text segment says which screen it is, and its mouse whether clicks count).
+    explicit SoakRun(const Plan& plan) : SoakRun(plan, machine_for(plan)) {}
+    SoakRun(Plan plan, testbed::Config config)
+        : plan_(with_screen(plan, config)), fx_(fixture(plan.lines)), rng_(plan.seed),
+          mouse_(config.mouse == testbed::MouseDriver::installed), m_(start(std::move(config))) {
+        screen_attr_ = plan_.monochrome ? 0x07 : text_attr;
         form_ = {kTails[plan.tail] != std::string(" /s") && kTails[plan.tail] != std::string(" /p"),
                  screen_attr_, text_attr};
         pause_ = plan.tail == 3;
@@ -153,6 +157,7 @@ public:
     }
 
     const SoakStats& stats() const { return stats_; }
+    const testbed::Machine& machine() const { return m_; }
 
 private:
     static constexpr uint8_t text_attr = 0x1F, status_attr = 0x4E;
@@ -160,20 +165,29 @@ private:
 
     enum class Wait { page, page_field, find_field, help, clone_question, print_question };
 
-    testbed::Machine start() {
+    static testbed::Config machine_for(const Plan& plan) {
         testbed::Config config;
-        config.budget = kStepBudget;
-        if (plan_.monochrome) {
+        if (plan.monochrome) {
             config.text_segment = testbed::mono_text_segment;
             // Half the monochrome runs through an EGA's answer, half through
             // the equipment list.
-            if (plan_.seed / kCombinations % 2) {
+            if (plan.seed / kCombinations % 2) {
                 config.ega = testbed::EgaAnswer{1};
             } else {
                 config.ega.reset();
                 config.equipment = 0x0030;
             }
         }
+        return config;
+    }
+
+    static Plan with_screen(Plan plan, const testbed::Config& config) {
+        plan.monochrome = config.text_segment == testbed::mono_text_segment;
+        return plan;
+    }
+
+    testbed::Machine start(testbed::Config config) {
+        config.budget = kStepBudget;
         return dayview_test::start_viewer(fx_.build, kTails[plan_.tail], config);
     }
 
@@ -311,6 +325,7 @@ private:
 
     std::vector<Code> codes_of(const Input& in) {
         std::vector<Code> codes;
+        if (!mouse_ && in.kind != Input::Kind::keys) return codes;  // no driver: no mouse at all
         switch (in.kind) {
             case Input::Kind::keys:
                 for (std::size_t i = 0; i < in.keys.size(); ++i) {
@@ -529,6 +544,7 @@ private:
     Plan plan_;
     const Fixture& fx_;
     Rng rng_;
+    bool mouse_;
     testbed::Machine m_;
     uint8_t screen_attr_ = 0;
     PageForm form_;
