@@ -2,8 +2,10 @@
    driver. Loads the registers of `in`, raises the interrupt and stores every
    register and the flags into `out` (which may be `in`). Arguments arrive as
    regparm(3): EAX the vector, EDX `in`, ECX `out`. ES comes from `in` and is
-   set back to DS afterwards, since compiled code relies on ES = DS. Register
-   offsets follow struct biosregs in pc/intcall.h. */
+   set back to DS afterwards, since compiled code relies on ES = DS. struct
+   biosregs (pc/intcall.h) lies as PUSHAL leaves the registers, followed by
+   GS, FS, ES, DS and EFLAGS, so the block is copied to and from the stack
+   whole. */
 	.code16
 	.text
 	.globl intcall
@@ -22,31 +24,26 @@ intcall:
 	mov	$int_33h, %bx
 1:	pushw	%bx			/* the stub that raises the interrupt */
 	mov	%dx, %si
-	movw	36(%si), %es
-	movl	0(%si), %edi
-	movl	8(%si), %ebp
-	movl	16(%si), %ebx
-	movl	20(%si), %edx
-	movl	24(%si), %ecx
-	movl	28(%si), %eax
-	movl	4(%si), %esi
+	sub	$32, %sp
+	mov	%sp, %di
+	mov	$8, %cx
+	rep movsl			/* the general registers onto the stack */
+	movw	4(%si), %es		/* ES, behind them and GS, FS in the block */
+	popal
 	callw	*(%esp)
 	pushfl
+	pushw	%ds
 	pushw	%es
-	pushl	%esi
-	movl	12(%esp), %esi		/* out, behind ESI, ES, flags and the stub */
-	popl	4(%si)
-	movl	%edi, 0(%si)
-	movl	%ebp, 8(%si)
-	movl	%ebx, 16(%si)
-	movl	%edx, 20(%si)
-	movl	%ecx, 24(%si)
-	movl	%eax, 28(%si)
-	popw	36(%si)
-	popl	40(%si)
-	addl	$6, %esp		/* the stub and out */
+	pushw	%fs
+	pushw	%gs
+	pushal
 	push	%ds
 	pop	%es
+	mov	%sp, %si
+	movl	46(%esp), %edi		/* out, behind the block and the stub */
+	mov	$11, %cx
+	rep movsl
+	addl	$50, %esp		/* the block, the stub and out */
 	popal
 	retl
 
