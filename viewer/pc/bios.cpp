@@ -4,82 +4,41 @@
 
 namespace {
 
-constexpr uint8_t video = 0x10;
-
-void video_call(uint8_t ah, biosregs& regs) {
-  regs.ah = ah;
-  intcall(video, &regs, &regs);
-}
+constexpr uint32_t video(uint16_t ax) { return vector_ax(0x10, ax); }
 
 }  // namespace
 
 void bios_set_cursor_shape(uint8_t top, uint8_t bottom) {
-  biosregs regs;
-  initregs(&regs);
-  regs.ch = top;
-  regs.cl = bottom;
-  video_call(0x01, regs);
+  intcall_with(video(0x0100), 0, static_cast<uint16_t>(top << 8 | bottom));
 }
 
 void bios_set_cursor(uint8_t row, uint8_t column) {
-  biosregs regs;
-  initregs(&regs);
-  regs.dh = row;
-  regs.dl = column;
-  video_call(0x02, regs);
+  intcall_with(video(0x0200), 0, 0, static_cast<uint16_t>(row << 8 | column));
 }
 
 CursorState bios_read_cursor() {
-  biosregs regs;
-  initregs(&regs);
-  video_call(0x03, regs);
-  return {regs.ch, regs.cl, regs.dh, regs.dl};
+  Registers regs = intcall_with(video(0x0300));
+  return {static_cast<uint8_t>(regs.cx >> 8), static_cast<uint8_t>(regs.cx),
+          static_cast<uint8_t>(regs.dx >> 8), static_cast<uint8_t>(regs.dx)};
 }
 
 void bios_clear_window(uint8_t attr, uint8_t last_row, uint8_t last_column) {
-  biosregs regs;
-  initregs(&regs);
-  regs.bh = attr;
-  regs.dh = last_row;
-  regs.dl = last_column;
-  video_call(0x06, regs);
+  intcall_with(video(0x0600), static_cast<uint16_t>(attr << 8), 0,
+               static_cast<uint16_t>(last_row << 8 | last_column));
 }
 
 void bios_write_char_attr(uint8_t character, uint8_t attr) {
-  biosregs regs;
-  initregs(&regs);
-  regs.al = character;
-  regs.bl = attr;
-  regs.cx = 1;
-  video_call(0x09, regs);
+  intcall_with(video(0x0900 | character), attr, 1);
 }
 
 void bios_write_char(uint8_t character) {
-  biosregs regs;
-  initregs(&regs);
-  regs.al = character;
-  regs.cx = 1;
-  video_call(0x0A, regs);
+  intcall_with(video(0x0A00 | character), 0, 1);
 }
 
-void bios_set_border(uint8_t colour) {
-  biosregs regs;
-  initregs(&regs);
-  regs.bl = colour;
-  video_call(0x0B, regs);
-}
+void bios_set_border(uint8_t colour) { intcall_with(video(0x0B00), colour); }
 
 uint16_t bios_ega_information(uint16_t bx) {
-  biosregs regs;
-  initregs(&regs);
-  regs.bx = bx;
-  video_call(0x12, regs);
-  return regs.bx;
+  return intcall_with(video(0x1200), bx).bx;
 }
 
-uint16_t bios_equipment() {
-  biosregs regs;
-  initregs(&regs);
-  intcall(0x11, &regs, &regs);
-  return regs.ax;
-}
+uint16_t bios_equipment() { return intcall_with(vector_ax(0x11, 0)).ax; }

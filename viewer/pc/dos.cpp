@@ -4,70 +4,45 @@
 
 namespace {
 
-constexpr uint8_t dos = 0x21;
+constexpr uint32_t dos(uint16_t ax) { return vector_ax(0x21, ax); }
 
-DosResult dos_call(uint8_t ah, biosregs& regs) {
-  regs.ah = ah;
-  intcall(dos, &regs, &regs);
+DosResult dos_call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+  biosregs regs;
+  intcall_with(regs, dos(ax), bx, cx, dx);
   return {regs.ax, (regs.flags & carry_flag) != 0};
 }
 
-uint8_t dos_call_al(uint8_t ah) {
-  biosregs regs;
-  initregs(&regs);
-  return static_cast<uint8_t>(dos_call(ah, regs).value);
+uint16_t address(const void* bytes) {
+  return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(bytes));
 }
 
 }  // namespace
 
-void dos_char_out(uint8_t character) {
-  biosregs regs;
-  initregs(&regs);
-  regs.dl = character;
-  dos_call(0x02, regs);
+void dos_char_out(uint8_t character) { intcall_with(dos(0x0200), 0, 0, character); }
+
+uint8_t dos_read_byte() { return static_cast<uint8_t>(intcall_with(dos(0x0700)).ax); }
+
+uint8_t dos_read_byte_checked() {
+  return static_cast<uint8_t>(intcall_with(dos(0x0800)).ax);
 }
 
-uint8_t dos_read_byte() { return dos_call_al(0x07); }
-
-uint8_t dos_read_byte_checked() { return dos_call_al(0x08); }
-
-uint8_t dos_input_status() { return dos_call_al(0x0B); }
+uint8_t dos_input_status() { return static_cast<uint8_t>(intcall_with(dos(0x0B00)).ax); }
 
 FarAddress dos_get_vector(uint8_t vector) {
   biosregs regs;
-  initregs(&regs);
-  regs.al = vector;
-  dos_call(0x35, regs);
+  intcall_with(regs, dos(0x3500 | vector), 0, 0, 0);
   return {regs.bx, regs.es};
 }
 
-DosResult dos_create(const char* name) {
-  biosregs regs;
-  initregs(&regs);
-  regs.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name));
-  return dos_call(0x3C, regs);
-}
+DosResult dos_create(const char* name) { return dos_call(0x3C00, 0, 0, address(name)); }
 
-DosResult dos_close(uint16_t handle) {
-  biosregs regs;
-  initregs(&regs);
-  regs.bx = handle;
-  return dos_call(0x3E, regs);
-}
+DosResult dos_close(uint16_t handle) { return dos_call(0x3E00, handle, 0, 0); }
 
 DosResult dos_write(uint16_t handle, const uint8_t* bytes, uint16_t count) {
-  biosregs regs;
-  initregs(&regs);
-  regs.bx = handle;
-  regs.cx = count;
-  regs.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(bytes));
-  return dos_call(0x40, regs);
+  return dos_call(0x4000, handle, count, address(bytes));
 }
 
 void dos_terminate(uint8_t return_code) {
-  biosregs regs;
-  initregs(&regs);
-  regs.al = return_code;
-  dos_call(0x4C, regs);
+  intcall_with(dos(0x4C00 | return_code));
   __builtin_unreachable();
 }

@@ -32,3 +32,24 @@ constexpr uint16_t carry_flag = 0x0001;
 void initregs(biosregs* regs);
 
 extern "C" void intcall(uint8_t vector, const biosregs* in, biosregs* out);
+
+// The vector and AX as one value, the vector in the top half: the wrappers
+// name both as one constant.
+constexpr uint32_t vector_ax(uint8_t vector, uint16_t ax) {
+  return static_cast<uint32_t>(vector) << 16 | ax;
+}
+
+// AX, BX, CX and DX as the interrupt left them.
+struct Registers {
+  uint16_t ax, bx, cx, dx;
+};
+
+// intcall over a block that initregs prepared, with AX, BX, CX and DX as
+// given: the one register set-up for every wrapper. The block holds the
+// registers as they came back.
+void intcall_with(biosregs& regs, uint32_t vector_ax, uint16_t bx, uint16_t cx,
+                  uint16_t dx);
+// The same where AX, BX, CX and DX are all of the answer a call needs. The
+// callee pops DX, so no caller cleans up after it.
+[[gnu::stdcall]] Registers intcall_with(uint32_t vector_ax, uint16_t bx = 0,
+                                        uint16_t cx = 0, uint16_t dx = 0);

@@ -4,31 +4,18 @@
 
 namespace {
 
-void mouse_call(uint16_t function, biosregs& regs) {
-  regs.ax = function;
-  intcall(0x33, &regs, &regs);
-}
+constexpr uint32_t mouse(uint16_t ax) { return vector_ax(0x33, ax); }
 
 }  // namespace
 
-uint16_t mouse_reset() {
-  biosregs regs;
-  initregs(&regs);
-  mouse_call(0x0000, regs);
-  return regs.ax;
-}
+uint16_t mouse_reset() { return intcall_with(mouse(0x0000)).ax; }
 
 ButtonPresses mouse_button_presses(uint16_t button) {
-  biosregs regs;
-  initregs(&regs);
-  regs.bx = button;
-  mouse_call(0x0005, regs);
+  Registers regs = intcall_with(mouse(0x0005), button);
   return {regs.ax, static_cast<int16_t>(regs.bx)};
 }
 
 MouseMotion mouse_motion() {
-  biosregs regs;
-  initregs(&regs);
-  mouse_call(0x000B, regs);
+  Registers regs = intcall_with(mouse(0x000B));
   return {static_cast<int16_t>(regs.cx), static_cast<int16_t>(regs.dx)};
 }

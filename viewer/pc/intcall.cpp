@@ -1,0 +1,17 @@
+#include "pc/intcall.h"
+
+void intcall_with(biosregs& regs, uint32_t vector_ax, uint16_t bx, uint16_t cx,
+                  uint16_t dx) {
+  initregs(&regs);
+  regs.ax = static_cast<uint16_t>(vector_ax);
+  regs.bx = bx;
+  regs.cx = cx;
+  regs.dx = dx;
+  intcall(static_cast<uint8_t>(vector_ax >> 16), &regs, &regs);
+}
+
+Registers intcall_with(uint32_t vector_ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+  biosregs regs;
+  intcall_with(regs, vector_ax, bx, cx, dx);
+  return {regs.ax, regs.bx, regs.cx, regs.dx};
+}
