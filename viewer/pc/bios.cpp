@@ -9,30 +9,30 @@ constexpr uint32_t video(uint16_t ax) { return vector_ax(0x10, ax); }
 }  // namespace
 
 void bios_set_cursor_shape(uint8_t top, uint8_t bottom) {
-  intcall_with(video(0x0100), 0, static_cast<uint16_t>(top << 8 | bottom));
+  intcall_with(video(0x0100), 0, cx_dx(static_cast<uint16_t>(top << 8 | bottom), 0));
 }
 
 void bios_set_cursor(uint8_t row, uint8_t column) {
-  intcall_with(video(0x0200), 0, 0, static_cast<uint16_t>(row << 8 | column));
+  intcall_with(video(0x0200), 0, cx_dx(0, static_cast<uint16_t>(row << 8 | column)));
 }
 
 CursorState bios_read_cursor() {
   Registers regs = intcall_with(video(0x0300));
-  return {static_cast<uint8_t>(regs.cx >> 8), static_cast<uint8_t>(regs.cx),
-          static_cast<uint8_t>(regs.dx >> 8), static_cast<uint8_t>(regs.dx)};
+  return {static_cast<uint8_t>(regs.cx), static_cast<uint8_t>(regs.cx >> 8),
+          static_cast<uint8_t>(regs.dx), static_cast<uint8_t>(regs.dx >> 8)};
 }
 
 void bios_clear_window(uint8_t attr, uint8_t last_row, uint8_t last_column) {
-  intcall_with(video(0x0600), static_cast<uint16_t>(attr << 8), 0,
-               static_cast<uint16_t>(last_row << 8 | last_column));
+  intcall_with(video(0x0600), static_cast<uint16_t>(attr << 8),
+               cx_dx(0, static_cast<uint16_t>(last_row << 8 | last_column)));
 }
 
 void bios_write_char_attr(uint8_t character, uint8_t attr) {
-  intcall_with(video(0x0900 | character), attr, 1);
+  intcall_with(video(0x0900 | character), attr, cx_dx(1, 0));
 }
 
 void bios_write_char(uint8_t character) {
-  intcall_with(video(0x0A00 | character), 0, 1);
+  intcall_with(video(0x0A00 | character), 0, cx_dx(1, 0));
 }
 
 void bios_set_border(uint8_t colour) { intcall_with(video(0x0B00), colour); }

@@ -4,11 +4,12 @@
 #pragma once
 #include <stdint.h>
 
+// In the order of CL, CH, DL, DH, as the BIOS hands them back.
 struct CursorState {
-  uint8_t shape_top;
   uint8_t shape_bottom;
-  uint8_t row;
+  uint8_t shape_top;
   uint8_t column;
+  uint8_t row;
 };
 
 void bios_set_cursor_shape(uint8_t top, uint8_t bottom);          // 01h

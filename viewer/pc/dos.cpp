@@ -6,10 +6,17 @@ namespace {
 
 constexpr uint32_t dos(uint16_t ax) { return vector_ax(0x21, ax); }
 
-DosResult dos_call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+// What the calls that can fail, and 35h, read back: AX and the carry, then
+// ES:BX.
+struct DosAnswer {
+  DosResult result;
+  FarAddress address;
+};
+
+DosAnswer dos_call(uint16_t ax, uint16_t bx, uint32_t cx_dx) {
   biosregs regs;
-  intcall_with(regs, dos(ax), bx, cx, dx);
-  return {regs.ax, (regs.flags & carry_flag) != 0};
+  intcall_with(regs, dos(ax), bx, cx_dx);
+  return {{regs.ax, (regs.flags & carry_flag) != 0}, {regs.bx, regs.es}};
 }
 
 uint16_t address(const void* bytes) {
@@ -18,7 +25,7 @@ uint16_t address(const void* bytes) {
 
 }  // namespace
 
-void dos_char_out(uint8_t character) { intcall_with(dos(0x0200), 0, 0, character); }
+void dos_char_out(uint8_t character) { intcall_with(dos(0x0200), 0, cx_dx(0, character)); }
 
 uint8_t dos_read_byte() { return static_cast<uint8_t>(intcall_with(dos(0x0700)).ax); }
 
@@ -29,17 +36,17 @@ uint8_t dos_read_byte_checked() {
 uint8_t dos_input_status() { return static_cast<uint8_t>(intcall_with(dos(0x0B00)).ax); }
 
 FarAddress dos_get_vector(uint8_t vector) {
-  biosregs regs;
-  intcall_with(regs, dos(0x3500 | vector), 0, 0, 0);
-  return {regs.bx, regs.es};
+  return dos_call(static_cast<uint16_t>(0x3500 | vector), 0, 0).address;
 }
 
-DosResult dos_create(const char* name) { return dos_call(0x3C00, 0, 0, address(name)); }
+DosResult dos_create(const char* name) {
+  return dos_call(0x3C00, 0, cx_dx(0, address(name))).result;
+}
 
-DosResult dos_close(uint16_t handle) { return dos_call(0x3E00, handle, 0, 0); }
+DosResult dos_close(uint16_t handle) { return dos_call(0x3E00, handle, 0).result; }
 
 DosResult dos_write(uint16_t handle, const uint8_t* bytes, uint16_t count) {
-  return dos_call(0x4000, handle, count, address(bytes));
+  return dos_call(0x4000, handle, cx_dx(count, address(bytes))).result;
 }
 
 void dos_terminate(uint8_t return_code) {

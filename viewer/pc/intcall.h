@@ -44,12 +44,15 @@ struct Registers {
   uint16_t ax, bx, cx, dx;
 };
 
+// CX and DX as one value, DX in the top half, so that every wrapper passes
+// its registers in the three that calls use.
+constexpr uint32_t cx_dx(uint16_t cx, uint16_t dx) {
+  return static_cast<uint32_t>(dx) << 16 | cx;
+}
+
 // intcall over a block that initregs prepared, with AX, BX, CX and DX as
 // given: the one register set-up for every wrapper. The block holds the
 // registers as they came back.
-void intcall_with(biosregs& regs, uint32_t vector_ax, uint16_t bx, uint16_t cx,
-                  uint16_t dx);
-// The same where AX, BX, CX and DX are all of the answer a call needs. The
-// callee pops DX, so no caller cleans up after it.
-[[gnu::stdcall]] Registers intcall_with(uint32_t vector_ax, uint16_t bx = 0,
-                                        uint16_t cx = 0, uint16_t dx = 0);
+void intcall_with(biosregs& regs, uint32_t vector_ax, uint16_t bx, uint32_t cx_dx);
+// The same where AX, BX, CX and DX are all of the answer a call needs.
+Registers intcall_with(uint32_t vector_ax, uint16_t bx = 0, uint32_t cx_dx = 0);
