@@ -6,17 +6,9 @@ namespace {
 
 constexpr uint32_t dos(uint16_t ax) { return vector_ax(0x21, ax); }
 
-// What the calls that can fail, and 35h, read back: AX and the carry, then
-// ES:BX.
-struct DosAnswer {
-  DosResult result;
-  FarAddress address;
-};
-
-DosAnswer dos_call(uint16_t ax, uint16_t bx, uint32_t cx_dx) {
-  biosregs regs;
-  intcall_with(regs, dos(ax), bx, cx_dx);
-  return {{regs.ax, (regs.flags & carry_flag) != 0}, {regs.bx, regs.es}};
+DosResult dos_call(uint16_t ax, uint16_t bx, uint32_t cx_dx) {
+  CarryAnswer answer = intcall_with_carry(dos(ax), bx, cx_dx);
+  return {answer.ax, answer.carry};
 }
 
 uint16_t address(const void* bytes) {
@@ -36,17 +28,18 @@ uint8_t dos_read_byte_checked() {
 uint8_t dos_input_status() { return static_cast<uint8_t>(intcall_with(dos(0x0B00)).ax); }
 
 FarAddress dos_get_vector(uint8_t vector) {
-  return dos_call(static_cast<uint16_t>(0x3500 | vector), 0, 0).address;
+  CarryAnswer answer = intcall_with_carry(dos(0x3500 | vector), 0, 0);
+  return {answer.bx, answer.es};
 }
 
 DosResult dos_create(const char* name) {
-  return dos_call(0x3C00, 0, cx_dx(0, address(name))).result;
+  return dos_call(0x3C00, 0, cx_dx(0, address(name)));
 }
 
-DosResult dos_close(uint16_t handle) { return dos_call(0x3E00, handle, 0).result; }
+DosResult dos_close(uint16_t handle) { return dos_call(0x3E00, handle, 0); }
 
 DosResult dos_write(uint16_t handle, const uint8_t* bytes, uint16_t count) {
-  return dos_call(0x4000, handle, cx_dx(count, address(bytes))).result;
+  return dos_call(0x4000, handle, cx_dx(count, address(bytes)));
 }
 
 void dos_terminate(uint8_t return_code) {

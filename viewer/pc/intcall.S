@@ -56,6 +56,62 @@ int_21h: int	$0x21
 int_33h: int	$0x33
 	ret
 
+/* The register set-up that every wrapper shares: intcall_with(vector_ax, bx,
+   cx_dx) and intcall_with_carry(vector_ax, bx, cx_dx), regparm(3): EAX the
+   vector (top half) and AX, EDX BX, ECX CX (bottom half) and DX. A block on
+   the stack is prepared by initregs, given those four and raised; two
+   registers' worth of the answer come back in EAX and EDX. */
+raise_on_block:				/* SI the block */
+	pushl	%eax
+	pushl	%ecx
+	mov	%si, %ax
+	calll	_Z8initregsP8biosregs
+	popl	%ecx
+	popl	%eax
+	mov	%ax, 28(%si)
+	mov	%dx, 16(%si)
+	mov	%cx, 24(%si)
+	shrl	$16, %ecx
+	mov	%cx, 20(%si)
+	shrl	$16, %eax
+	mov	%si, %dx
+	mov	%si, %cx
+	calll	intcall
+	retw
+
+/* Registers: AX and BX in EAX, CX and DX in EDX. */
+	.globl _Z12intcall_withjtj
+_Z12intcall_withjtj:
+	pushl	%esi
+	subl	$44, %esp
+	mov	%sp, %si
+	callw	raise_on_block
+	movw	16(%si), %ax
+	shll	$16, %eax
+	movw	28(%si), %ax
+	movw	20(%si), %dx
+	shll	$16, %edx
+	movw	24(%si), %dx
+	jmp	1f
+
+/* CarryAnswer: AX and the carry in EAX, BX and ES in EDX. */
+	.globl _Z18intcall_with_carryjtj
+_Z18intcall_with_carryjtj:
+	pushl	%esi
+	subl	$44, %esp
+	mov	%sp, %si
+	callw	raise_on_block
+	movzbl	40(%si), %eax
+	andb	$1, %al
+	shll	$16, %eax
+	movw	28(%si), %ax
+	movw	36(%si), %dx
+	shll	$16, %edx
+	movw	16(%si), %dx
+1:	addl	$44, %esp
+	popl	%esi
+	retl
+
 /* initregs(regs): every register 0, DS and ES the program's own segment.
    regparm(3): EAX the block. */
 	.globl _Z8initregsP8biosregs

@@ -26,8 +26,6 @@ struct biosregs {
   };
 };
 
-constexpr uint16_t carry_flag = 0x0001;
-
 // All registers 0 except DS and ES, which hold the program's segment.
 void initregs(biosregs* regs);
 
@@ -51,8 +49,18 @@ constexpr uint32_t cx_dx(uint16_t cx, uint16_t dx) {
 }
 
 // intcall over a block that initregs prepared, with AX, BX, CX and DX as
-// given: the one register set-up for every wrapper. The block holds the
-// registers as they came back.
-void intcall_with(biosregs& regs, uint32_t vector_ax, uint16_t bx, uint32_t cx_dx);
-// The same where AX, BX, CX and DX are all of the answer a call needs.
+// given: the one register set-up for every wrapper, with AX, BX, CX and DX
+// as the answer.
 Registers intcall_with(uint32_t vector_ax, uint16_t bx = 0, uint32_t cx_dx = 0);
+
+// AX and the carry flag, then ES:BX: the answer of a call that can fail or
+// that hands back a far address.
+struct CarryAnswer {
+  uint16_t ax;
+  bool carry;
+  uint16_t bx;
+  uint16_t es;
+};
+
+// The same set-up as intcall_with, for such a call.
+CarryAnswer intcall_with_carry(uint32_t vector_ax, uint16_t bx, uint32_t cx_dx);
