@@ -79,7 +79,12 @@ raise_on_block:				/* SI the block */
 	calll	intcall
 	retw
 
-/* Registers: AX and BX in EAX, CX and DX in EDX. */
+/* Registers: AX and BX in EAX, CX and DX in EDX. The one-argument form
+   gives BX, CX and DX as 0. */
+	.globl _Z12intcall_withj
+_Z12intcall_withj:
+	xorl	%edx, %edx
+	xorl	%ecx, %ecx
 	.globl _Z12intcall_withjtj
 _Z12intcall_withjtj:
 	pushl	%esi

@@ -51,7 +51,9 @@ constexpr uint32_t cx_dx(uint16_t cx, uint16_t dx) {
 // intcall over a block that initregs prepared, with AX, BX, CX and DX as
 // given: the one register set-up for every wrapper, with AX, BX, CX and DX
 // as the answer.
-Registers intcall_with(uint32_t vector_ax, uint16_t bx = 0, uint32_t cx_dx = 0);
+Registers intcall_with(uint32_t vector_ax, uint16_t bx, uint32_t cx_dx = 0);
+// The same with BX, CX and DX 0.
+Registers intcall_with(uint32_t vector_ax);
 
 // AX and the carry flag, then ES:BX: the answer of a call that can fail or
 // that hands back a far address.
