@@ -62,12 +62,7 @@ int_33h: int	$0x33
    the stack is prepared by initregs, given those four and raised; two
    registers' worth of the answer come back in EAX and EDX. */
 raise_on_block:				/* SI the block */
-	pushl	%eax
-	pushl	%ecx
-	mov	%si, %ax
-	calll	_Z8initregsP8biosregs
-	popl	%ecx
-	popl	%eax
+	callw	initregs
 	mov	%ax, 28(%si)
 	mov	%dx, 16(%si)
 	mov	%cx, 24(%si)
@@ -117,19 +112,17 @@ _Z18intcall_with_carryjtj:
 	popl	%esi
 	retl
 
-/* initregs(regs): every register 0, DS and ES the program's own segment.
-   regparm(3): EAX the block. */
-	.globl _Z8initregsP8biosregs
-_Z8initregsP8biosregs:
-	pushl	%edi
-	mov	%ax, %di
+/* initregs, SI the block: every register 0, DS and ES the program's own
+   segment. Keeps every register. */
+initregs:
+	pushal
+	mov	%si, %di
 	mov	$11, %cx
 	xorl	%eax, %eax
 	rep stosl
-	mov	%ds, %ax
-	mov	%ax, 36 - 44(%di)
-	mov	%ax, 38 - 44(%di)
-	popl	%edi
-	retl
+	movw	%ds, 36(%si)
+	movw	%ds, 38(%si)
+	popal
+	retw
 
 	.section .note.GNU-stack, "", @progbits

@@ -26,9 +26,6 @@ struct biosregs {
   };
 };
 
-// All registers 0 except DS and ES, which hold the program's segment.
-void initregs(biosregs* regs);
-
 extern "C" void intcall(uint8_t vector, const biosregs* in, biosregs* out);
 
 // The vector and AX as one value, the vector in the top half: the wrappers
@@ -48,9 +45,9 @@ constexpr uint32_t cx_dx(uint16_t cx, uint16_t dx) {
   return static_cast<uint32_t>(dx) << 16 | cx;
 }
 
-// intcall over a block that initregs prepared, with AX, BX, CX and DX as
-// given: the one register set-up for every wrapper, with AX, BX, CX and DX
-// as the answer.
+// intcall over a block with AX, BX, CX and DX as given and every other
+// register 0 but DS and ES (the program's segment): the one register set-up
+// for every wrapper. AX, BX, CX and DX are the answer.
 Registers intcall_with(uint32_t vector_ax, uint16_t bx, uint32_t cx_dx = 0);
 // The same with BX, CX and DX 0.
 Registers intcall_with(uint32_t vector_ax);
