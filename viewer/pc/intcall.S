@@ -58,16 +58,16 @@ int_33h: int	$0x33
 
 /* The register set-up that every wrapper shares: intcall_with(vector_ax, bx,
    cx_dx) and intcall_with_carry(vector_ax, bx, cx_dx), regparm(3): EAX the
-   vector (top half) and AX, EDX BX, ECX CX (bottom half) and DX. A block on
+   vector (top half) and AX, EDX BX, ECX CX (top half) and DX. A block on
    the stack is prepared by initregs, given those four and raised; two
    registers' worth of the answer come back in EAX and EDX. */
 raise_on_block:				/* SI the block */
 	callw	initregs
 	mov	%ax, 28(%si)
 	mov	%dx, 16(%si)
-	mov	%cx, 24(%si)
-	shrl	$16, %ecx
 	mov	%cx, 20(%si)
+	shrl	$16, %ecx
+	mov	%cx, 24(%si)
 	shrl	$16, %eax
 	mov	%si, %dx
 	mov	%si, %cx

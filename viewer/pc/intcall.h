@@ -39,10 +39,10 @@ struct Registers {
   uint16_t ax, bx, cx, dx;
 };
 
-// CX and DX as one value, DX in the top half, so that every wrapper passes
+// CX and DX as one value, CX in the top half, so that every wrapper passes
 // its registers in the three that calls use.
 constexpr uint32_t cx_dx(uint16_t cx, uint16_t dx) {
-  return static_cast<uint32_t>(dx) << 16 | cx;
+  return static_cast<uint32_t>(cx) << 16 | dx;
 }
 
 // intcall over a block with AX, BX, CX and DX as given and every other
