@@ -6,14 +6,26 @@ namespace {
 
 constexpr uint32_t video(uint16_t ax) { return vector_ax(0x10, ax); }
 
+// A byte register pair (CH:CL, DH:DL) from its halves, put together byte by
+// byte: shifting and OR-ing costs more code here.
+uint16_t pair(uint8_t high, uint8_t low) {
+  union {
+    uint16_t word;
+    uint8_t bytes[2];
+  } value;
+  value.bytes[0] = low;
+  value.bytes[1] = high;
+  return value.word;
+}
+
 }  // namespace
 
 void bios_set_cursor_shape(uint8_t top, uint8_t bottom) {
-  intcall_with(video(0x0100), 0, cx_dx(static_cast<uint16_t>(top << 8 | bottom), 0));
+  intcall_with(video(0x0100), 0, cx_dx(pair(top, bottom), 0));
 }
 
 void bios_set_cursor(uint8_t row, uint8_t column) {
-  intcall_with(video(0x0200), 0, cx_dx(0, static_cast<uint16_t>(row << 8 | column)));
+  intcall_with(video(0x0200), 0, cx_dx(0, pair(row, column)));
 }
 
 CursorState bios_read_cursor() {
@@ -24,7 +36,7 @@ CursorState bios_read_cursor() {
 
 void bios_clear_window(uint8_t attr, uint8_t last_row, uint8_t last_column) {
   intcall_with(video(0x0600), static_cast<uint16_t>(attr << 8),
-               cx_dx(0, static_cast<uint16_t>(last_row << 8 | last_column)));
+               cx_dx(0, pair(last_row, last_column)));
 }
 
 void bios_write_char_attr(uint8_t character, uint8_t attr) {
