@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "screen.h"
 #include "state.h"
 
 // The line at which the page is to be drawn, and whether the search missed.
@@ -14,5 +15,6 @@ void start_single_byte_search(uint8_t byte);
 SearchResult find_next();
 void fold_find_text(InputField* field);
 void highlight_search_hit();
-uint16_t hit_row_offset();
+// Inline: its one caller takes it in, and no copy of its own is left over.
+inline uint16_t hit_row_offset() { return hit_row * row_bytes; }
 void hit_screen_column();
