@@ -23,8 +23,27 @@ std::string hex(unsigned value, int digits) {
 
 Machine::State& state_of(void* user) { return *static_cast<Machine::State*>(user); }
 
-void on_code(uc_engine*, uint64_t, uint32_t, void* user) {
+// What an 8086 or 286 would do differently from the 386 underneath: the
+// FLAGS bits 12-15 that PUSHF stores, and no 32-bit instruction at all.
+void as_older_processor(Machine::State& s, uint64_t address) {
+    const bool i8086 = s.config.processor == Processor::i8086;
+    if (s.after_pushf) {
+        const uint32_t top = linear(s.reg(UC_X86_REG_SS), s.reg(UC_X86_REG_SP));
+        uint16_t flags = uint16_t(s.read8(top) | s.read8(top + 1) << 8);
+        flags = i8086 ? flags | 0xF000 : flags & 0x0FFF;
+        s.write8(top, uint8_t(flags));
+        s.write8(top + 1, uint8_t(flags >> 8));
+    }
+    const uint8_t opcode = s.read8(uint32_t(address));
+    s.after_pushf = opcode == 0x9C;
+    if ((opcode == 0x66 || opcode == 0x67) && !s.pending_stop)
+        s.stop(Stop::crashed, "a 386 instruction at " + hex(s.reg(UC_X86_REG_CS), 4) + ":" +
+                                  hex(s.reg(UC_X86_REG_IP), 4) + " on an older processor");
+}
+
+void on_code(uc_engine*, uint64_t address, uint32_t, void* user) {
     auto& s = state_of(user);
+    if (s.config.processor != Processor::i386) as_older_processor(s, address);
     ++s.total_instructions;
     if (++s.run_instructions >= s.run_budget && !s.pending_stop)
         s.stop(Stop::budget_spent,

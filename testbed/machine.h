@@ -71,7 +71,14 @@ struct WriteFault {
     uint16_t written = 0;  // short_write: AX with CF clear (fewer than asked)
 };
 
+// The processor as far as a program can tell it apart: an 8086 reads FLAGS
+// bits 12-15 always set, a 286 in real mode always clear. The older two run
+// no 386 instruction: one with an operand- or address-size prefix stops the
+// run as a crash.
+enum class Processor { i386, i286, i8086 };
+
 struct Config {
+    Processor processor = Processor::i386;
     uint16_t text_segment = colour_text_segment;      // where the 16 KB text buffer lies
     std::optional<EgaAnswer> ega = EgaAnswer{};       // nullopt: no EGA, BX left unchanged
     uint16_t equipment = 0x0020;                      // int 11h; bits 4-5: 2 colour 80x25, 3 mono

@@ -42,6 +42,7 @@ struct Machine::State {
     uint64_t run_instructions = 0;
     uint64_t run_budget = 0;
     uint16_t lowest_sp = 0xFFFF;
+    bool after_pushf = false;  // an older processor's FLAGS are set on the stack next
     std::map<std::string, uint64_t> services_called;
     void note_service(uint32_t number);  // an interrupt, by its registers
     void stop(Stop why, std::string detail = {});
