@@ -35,9 +35,23 @@ struct Plan {
     unsigned lines = 1;
     unsigned tail = 0;  // index into kTails
     bool monochrome = false;
+    dayview::Settings settings;
 };
 
-// The low digits of a seed pick the combination, so seeds 0..47 cover them all.
+// Build settings beside the shipped ones: text and status colours whose
+// highlight (bit 3 set) differs from the status colour, and other clone names.
+inline dayview::Settings settings_scheme(uint64_t n) {
+    dayview::Settings s;
+    switch (n % 4) {
+        case 1: s.text_attr = 0x70, s.status_attr = 0x30, s.doc_file_name = "READING"; break;
+        case 2: s.text_attr = 0x07, s.status_attr = 0x71, s.doc_file_name = "A.B"; break;
+        case 3: s.text_attr = 0x9F, s.status_attr = 0x24, s.doc_file_name = "MAR15.DOC"; break;
+    }
+    return s;
+}
+
+// The low digits of a seed pick the combination, so seeds 0..47 cover them
+// all; the higher ones how a monochrome screen is found and the settings.
 inline Plan plan_for(uint64_t seed) {
     Plan plan;
     plan.seed = seed;
@@ -46,15 +60,17 @@ inline Plan plan_for(uint64_t seed) {
     rest /= std::size(kFixtureLines);
     plan.tail = unsigned(rest % std::size(kTails));
     plan.monochrome = rest / std::size(kTails) == 1;
+    plan.settings = settings_scheme(seed / kCombinations / 2);
     return plan;
 }
 
 inline std::string describe(const Plan& p) {
     return std::to_string(p.lines) + " lines, tail \"" + kTails[p.tail] + "\", " +
-           (p.monochrome ? "monochrome" : "colour");
+           (p.monochrome ? "monochrome" : "colour") + ", text " + hex_byte(p.settings.text_attr) +
+           " status " + hex_byte(p.settings.status_attr) + " clone " + p.settings.doc_file_name;
 }
 
-// A fixture's records and build, made once per line count for all runs.
+// A fixture's records and build, made once per line count and settings.
 struct Fixture {
     std::vector<std::string> records;
     std::vector<uint8_t> build;
@@ -62,16 +78,17 @@ struct Fixture {
     dayview_test::ProtectedRanges ranges;
 };
 
-inline const Fixture& fixture(unsigned lines) {
+inline const Fixture& fixture(unsigned lines, const dayview::Settings& settings = {}) {
     static std::mutex guard;
-    static std::map<unsigned, std::unique_ptr<Fixture>> made;
+    static std::map<std::pair<unsigned, std::string>, std::unique_ptr<Fixture>> made;
     std::lock_guard<std::mutex> lock(guard);
-    auto& slot = made[lines];
+    auto& slot = made[{lines, hex_byte(settings.text_attr) + hex_byte(settings.status_attr) +
+                                  settings.doc_file_name}];
     if (!slot) {
         slot = std::make_unique<Fixture>();
         slot->records = reading_document(lines);
-        dayview::validate("soak", slot->records, {});
-        slot->build = dayview_test::make_build(slot->records);
+        dayview::validate("soak", slot->records, settings);
+        slot->build = dayview_test::make_build(slot->records, settings);
         slot->written = written_document(slot->records);
         slot->ranges = dayview_test::protected_ranges(slot->build);
     }
@@ -133,11 +150,12 @@ public:
     // text segment says which screen it is, and its mouse whether clicks count).
     explicit SoakRun(const Plan& plan) : SoakRun(plan, machine_for(plan)) {}
     SoakRun(Plan plan, testbed::Config config)
-        : plan_(with_screen(plan, config)), fx_(fixture(plan.lines)), rng_(plan.seed),
+        : plan_(with_screen(plan, config)), fx_(fixture(plan.lines, plan.settings)), rng_(plan.seed),
           mouse_(config.mouse == testbed::MouseDriver::installed), m_(start(std::move(config))) {
-        screen_attr_ = plan_.monochrome ? 0x07 : text_attr;
+        text_attr_ = plan_.settings.text_attr;
+        screen_attr_ = plan_.monochrome ? 0x07 : text_attr_;
         form_ = {kTails[plan.tail] != std::string(" /s") && kTails[plan.tail] != std::string(" /p"),
-                 screen_attr_, text_attr};
+                 screen_attr_, text_attr_};
         pause_ = plan.tail == 3;
     }
 
@@ -160,7 +178,6 @@ public:
     const testbed::Machine& machine() const { return m_; }
 
 private:
-    static constexpr uint8_t text_attr = 0x1F, status_attr = 0x4E;
     static constexpr testbed::Cell sentinel{0xFE, 0xEF};
 
     enum class Wait { page, page_field, find_field, help, clone_question, print_question };
@@ -461,7 +478,8 @@ private:
             return fail("the viewer stopped: " + testbed::to_string(m_.last_stop()) + " " + m_.last_detail());
         if (cloned_) {
             cloned_ = false;
-            if (m_.file("FEB01.TXT") != fx_.written) return fail("the clone file is not the document");
+            if (m_.file(plan_.settings.doc_file_name) != fx_.written)
+                return fail("the clone file is not the document");
         }
         // Every print sends the whole document once more.
         const std::string& printed = m_.printer_bytes();
@@ -513,10 +531,7 @@ private:
             ++stats_.pages_drawn;
             if (m_.peek8("hit_shown") == 1) {
                 ++stats_.hits;
-                const unsigned at = m_.peek8("hit_row") * 80u + m_.peek8("hit_column");
-                const unsigned count = m_.peek8(testbed::psp_segment, uint16_t(m_.symbol("find_field") + 1));
-                for (unsigned i = 0; i < count && at + i < want.size(); ++i)
-                    want[at + i].attr = plan_.monochrome ? 0xF0 : status_attr | 0x08;
+                if (std::string why = highlight(top, want); !why.empty()) return fail(why);
             }
         } else {
             // Nothing drawn: the page stays as the last draw left it.
@@ -529,9 +544,42 @@ private:
                         ": " + diff);
         shown_ = want;
         shown_top_ = top;
-        const testbed::Cell corner{' ', plan_.monochrome ? uint8_t(0x07) : text_attr};
-        if (std::string diff = compare_status_row(m_, pause_, status_attr, corner); !diff.empty())
+        const testbed::Cell corner{' ', plan_.monochrome ? uint8_t(0x07) : text_attr_};
+        if (std::string diff = compare_status_row(m_, pause_, plan_.settings.status_attr, corner);
+            !diff.empty())
             return fail(diff);
+        return {};
+    }
+
+    // A hit the search reports must be the first place in its line that
+    // holds the find text (A-Z folded), on the aligned page that holds the
+    // line; its cells take the highlight.
+    std::string highlight(uint16_t top, std::vector<testbed::Cell>& want) {
+        const uint16_t field = m_.symbol("find_field");
+        const unsigned count = m_.peek8(testbed::psp_segment, uint16_t(field + 1));
+        std::string text;
+        for (unsigned i = 0; i < count; ++i) text += char(m_.peek8(testbed::psp_segment, uint16_t(field + 2 + i)));
+        const unsigned row = m_.peek8("hit_row"), offset = m_.peek8("hit_offset");
+        const std::size_t line = top + row;
+        if (top % 24 != 0 || row >= 24 || line >= fx_.records.size())
+            return "a hit on row " + std::to_string(row) + " of the page at " + std::to_string(top);
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; };
+        const std::string& record = fx_.records[line];
+        std::size_t first = std::string::npos;
+        for (std::size_t p = 0; count && p + count <= record.size() && first == std::string::npos; ++p) {
+            bool same = true;
+            for (unsigned i = 0; i < count && same; ++i) same = fold(record[p + i]) == fold(text[i]);
+            if (same) first = p;
+        }
+        if (first != offset)
+            return "a hit at byte " + std::to_string(offset) + " of line " + std::to_string(line) +
+                   ", where the text first stands at " +
+                   (first == std::string::npos ? std::string("no place") : std::to_string(first));
+        unsigned column = 0;
+        for (std::size_t i = 0; i < first; ++i) column += record[i] == '\t' ? 8 : 1;
+        for (unsigned i = 0; i < count && column + i < 80; ++i)
+            want[row * 80 + column + i].attr =
+                plan_.monochrome ? 0xF0 : uint8_t(plan_.settings.status_attr | 0x08);
         return {};
     }
 
@@ -546,7 +594,7 @@ private:
     Rng rng_;
     bool mouse_;
     testbed::Machine m_;
-    uint8_t screen_attr_ = 0;
+    uint8_t text_attr_ = 0, screen_attr_ = 0;
     PageForm form_;
     bool pause_ = false;
 
