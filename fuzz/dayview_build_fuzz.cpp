@@ -44,17 +44,6 @@ std::vector<std::string_view> option_words(std::string_view line) {
     return words;
 }
 
-// What "/s" writes for the first `pages` pages: each line expanded, and
-// CR LF behind every line stored in at most 79 bytes.
-std::string stdout_pages(const std::vector<std::string>& records, std::size_t pages) {
-    std::string out;
-    for (std::size_t i = 0; i < records.size() && i < pages * 24; ++i) {
-        for (const char ch : records[i]) out += ch == '\t' ? std::string(8, ' ') : std::string(1, ch);
-        if (records[i].size() <= 79) out += "\r\n";
-    }
-    return out;
-}
-
 void show_with_stdout_pages(const std::vector<uint8_t>& build, const dayview::BuildInfo& info) {
     testbed::Config config;
     config.stdout_redirected = true;
@@ -72,8 +61,9 @@ void show_with_stdout_pages(const std::vector<uint8_t>& build, const dayview::Bu
     m.run();
     require(m.last_stop() == testbed::Stop::terminated && m.return_code() == 0,
             "ESC did not end the program with return code 0: " + testbed::to_string(m.last_stop()));
-    require(m.stdout_bytes() == stdout_pages(info.records, pages),
-            "standard output is not the document's lines");
+    std::string shown;
+    for (std::size_t page = 0; page < pages; ++page) shown += dayview_soak::stdout_page(info.records, 24 * page);
+    require(m.stdout_bytes() == shown, "standard output is not the document's lines");
     const std::string odd = dayview_soak::unexpected_services(m);
     require(odd.empty(), odd);
     require(m.stray_writes().empty(), "a write outside the program's segment and the text buffer");

@@ -45,6 +45,17 @@ inline std::vector<testbed::Cell> page_cells(const std::vector<std::string>& rec
     return cells;
 }
 
+// What a standard-output page at `top` writes: each line with its TABs
+// expanded, and CR LF behind every line stored in at most 79 bytes.
+inline std::string stdout_page(const std::vector<std::string>& records, std::size_t top) {
+    std::string out;
+    for (std::size_t i = top; i < records.size() && i < top + 24; ++i) {
+        for (const char ch : records[i]) out += ch == '\t' ? std::string(8, ' ') : std::string(1, ch);
+        if (records[i].size() <= 79) out += "\r\n";
+    }
+    return out;
+}
+
 inline std::string cell_text(testbed::Cell c) {
     const char shown = c.ch >= 0x20 && c.ch < 0x7F ? char(c.ch) : '.';
     return std::string("'") + shown + "' " + hex_byte(c.ch) + "/" + hex_byte(c.attr);

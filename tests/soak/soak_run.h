@@ -2,7 +2,8 @@
 // under the virtual PC, with every rule that must hold checked after every
 // step. A seed fixes everything: the document (1, 23, 24, 25, 485 or 6144
 // lines), the mode of work (none, "/s", "/c", "/p"), the screen (colour or
-// monochrome) and every action, so a failing seed replays exactly.
+// monochrome), the build settings, redirection, the cursor shape found at
+// start and every action, so a failing seed replays exactly.
 //
 // The run keeps a small model of where the viewer waits (the page, a prompt
 // field, the help window, a question), enough to know what each key does to
@@ -36,6 +37,8 @@ struct Plan {
     unsigned tail = 0;  // index into kTails
     bool monochrome = false;
     dayview::Settings settings;
+    bool redirected = false;  // standard output to a file ("/s" and "/p" only)
+    uint8_t cursor_start = 6, cursor_end = 7;  // the shape the viewer finds
 };
 
 // Build settings beside the shipped ones: text and status colours whose
@@ -51,8 +54,10 @@ inline dayview::Settings settings_scheme(uint64_t n) {
 }
 
 // The low digits of a seed pick the combination, so seeds 0..47 cover them
-// all; the higher ones how a monochrome screen is found and the settings.
+// all; the higher ones how a monochrome screen is found, the settings, the
+// redirection and the cursor shape at start (hidden in one of four).
 inline Plan plan_for(uint64_t seed) {
+    static const uint8_t shapes[][2] = {{6, 7}, {0x0B, 0x0C}, {0x20, 0x00}, {0x00, 0x07}};
     Plan plan;
     plan.seed = seed;
     uint64_t rest = seed % kCombinations;
@@ -60,14 +65,20 @@ inline Plan plan_for(uint64_t seed) {
     rest /= std::size(kFixtureLines);
     plan.tail = unsigned(rest % std::size(kTails));
     plan.monochrome = rest / std::size(kTails) == 1;
-    plan.settings = settings_scheme(seed / kCombinations / 2);
+    const uint64_t upper = seed / kCombinations;
+    plan.settings = settings_scheme(upper / 2);
+    plan.redirected = (plan.tail == 1 || plan.tail == 3) && upper / 8 % 2;
+    plan.cursor_start = shapes[upper / 16 % 4][0];
+    plan.cursor_end = shapes[upper / 16 % 4][1];
     return plan;
 }
 
 inline std::string describe(const Plan& p) {
     return std::to_string(p.lines) + " lines, tail \"" + kTails[p.tail] + "\", " +
            (p.monochrome ? "monochrome" : "colour") + ", text " + hex_byte(p.settings.text_attr) +
-           " status " + hex_byte(p.settings.status_attr) + " clone " + p.settings.doc_file_name;
+           " status " + hex_byte(p.settings.status_attr) + " clone " + p.settings.doc_file_name +
+           (p.redirected ? ", standard output redirected" : "") + ", cursor " +
+           hex_byte(p.cursor_start) + "-" + hex_byte(p.cursor_end);
 }
 
 // A fixture's records and build, made once per line count and settings.
@@ -147,16 +158,16 @@ struct SoakStats {
 class SoakRun {
 public:
     // The machine as the plan has it, or as a fault case sets it up (then its
-    // text segment says which screen it is, and its mouse whether clicks count).
+    // text segment says which screen it is, its mouse whether clicks count,
+    // and so on).
     explicit SoakRun(const Plan& plan) : SoakRun(plan, machine_for(plan)) {}
     SoakRun(Plan plan, testbed::Config config)
         : plan_(with_screen(plan, config)), fx_(fixture(plan.lines, plan.settings)), rng_(plan.seed),
           mouse_(config.mouse == testbed::MouseDriver::installed), m_(start(std::move(config))) {
         text_attr_ = plan_.settings.text_attr;
         screen_attr_ = plan_.monochrome ? 0x07 : text_attr_;
-        form_ = {kTails[plan.tail] != std::string(" /s") && kTails[plan.tail] != std::string(" /p"),
-                 screen_attr_, text_attr_};
-        pause_ = plan.tail == 3;
+        form_ = {plan_.tail != 1 && plan_.tail != 3, screen_attr_, text_attr_};
+        pause_ = plan_.tail == 3;
     }
 
     // Runs `steps` random steps and the closing ESC; empty when every rule
@@ -184,6 +195,9 @@ private:
 
     static testbed::Config machine_for(const Plan& plan) {
         testbed::Config config;
+        config.stdout_redirected = plan.redirected;
+        config.cursor_start = plan.cursor_start;
+        config.cursor_end = plan.cursor_end;
         if (plan.monochrome) {
             config.text_segment = testbed::mono_text_segment;
             // Half the monochrome runs through an EGA's answer, half through
@@ -200,6 +214,9 @@ private:
 
     static Plan with_screen(Plan plan, const testbed::Config& config) {
         plan.monochrome = config.text_segment == testbed::mono_text_segment;
+        plan.redirected = config.stdout_redirected;
+        plan.cursor_start = config.cursor_start;
+        plan.cursor_end = config.cursor_end;
         return plan;
     }
 
@@ -222,15 +239,13 @@ private:
         return keys("\r");
     }
 
+    // ESC as the key, the right button or an extended code of 1Bh; a field
+    // reads keys only, and takes 00h 1Bh as an extended key to drop.
     Input closing_input() {
-        switch (rng_.below(4)) {
-            case 0: if (wait_ == Wait::page || wait_ == Wait::help || wait_ == Wait::clone_question ||
-                        wait_ == Wait::print_question)
-                        return {Input::Kind::press_right};
-                    break;
-            case 1: if (wait_ != Wait::page_field && wait_ != Wait::find_field) return extended(0x1B);
-                    break;
-        }
+        const bool field = wait_ == Wait::page_field || wait_ == Wait::find_field;
+        const unsigned way = field ? 2 : rng_.below(3);
+        if (way == 0) return {Input::Kind::press_right};
+        if (way == 1) return extended(0x1B);
         return keys("\x1B");
     }
 
@@ -293,7 +308,7 @@ private:
     }
 
     // Usually a word of the document in either case, so the search finds
-    // something; sometimes a piece of a line, TAB blanks and all.
+    // something; sometimes a piece of a line without its control bytes.
     std::string find_text() {
         if (find_text_.empty()) {
             if (rng_.chance(70)) {
@@ -493,41 +508,53 @@ private:
 
     template <class Fail>
     std::string blanked(const Fail& fail, uint8_t row, uint8_t col) {
-        std::string why = compare_blanked_exit(m_, row, col, 6, 7);
+        std::string why = compare_blanked_exit(m_, row, col, plan_.cursor_start, plan_.cursor_end);
         return why.empty() ? why : fail(why);
     }
 
-    // Where the viewer waits shows on the screen; on the page, rows 0-23
-    // hold the page at page_top and row 24 the status line.
+    // Where the viewer waits shows on the screen, or in standard output when
+    // that is redirected; on the page, rows 0-23 hold the page at page_top
+    // and row 24 the status line.
     template <class Fail>
     std::string check_look(const Fail& fail) {
         const testbed::Cursor cursor = m_.cursor();
-        const auto row_has = [&](int row, int col, const std::string& text) {
-            return m_.row_text(row).compare(std::size_t(col), text.size(), text) == 0;
+        const auto shows = [&](int row, int col, const std::string& text) {
+            return plan_.redirected ? m_.stdout_bytes().ends_with(text)
+                                    : m_.row_text(row).compare(std::size_t(col), text.size(), text) == 0;
         };
         switch (wait_) {
             case Wait::page_field:
             case Wait::find_field:
-                if (cursor.hidden()) return fail("the cursor is hidden in a prompt field");
-                if (!row_has(24, wait_ == Wait::find_field ? 35 : 45,
-                             wait_ == Wait::find_field ? "Find:" : "Page:"))
+                // The prompt shows the cursor as it was found at start.
+                if (cursor.start != plan_.cursor_start || cursor.end != plan_.cursor_end)
+                    return fail("the cursor has another shape in a prompt field");
+                if (!plan_.redirected && !shows(24, wait_ == Wait::find_field ? 35 : 45,
+                                                wait_ == Wait::find_field ? "Find:" : "Page:"))
                     return fail("no prompt on the status row");
                 return {};
-            case Wait::help:
-                if (m_.cell(0, 0).ch != 0xDA || m_.cell(15, 38).ch != 0xD9) return fail("no help box");
+            case Wait::help: {
+                const testbed::Cell corner = m_.cell(0, 0);
+                if (plan_.redirected ? corner != testbed::Cell{' ', plan_.monochrome ? uint8_t(0x0F) : plan_.settings.mark3_attr}
+                                     : corner.ch != 0xDA || m_.cell(15, 38).ch != 0xD9)
+                    return fail("no help window");
                 return {};
+            }
             case Wait::clone_question:
-                return row_has(10, 5, "This will \"Clone\"") ? "" : fail("no clone question");
+                return shows(10, 5, "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?")
+                           ? "" : fail("no clone question");
             case Wait::print_question:
-                return row_has(10, 29, "Printer ready? <y/n>: ") ? "" : fail("no print question");
+                return shows(10, 29, "Printer ready? <y/n>: ") ? "" : fail("no print question");
             case Wait::page: break;
         }
-        if (!cursor.hidden()) return fail("the cursor shows on the page");
+        if (cursor.start != 0x20 || cursor.end != 0) return fail("the cursor is not hidden on the page");
         const uint16_t top = m_.peek16("page_top");
         std::vector<testbed::Cell> want;
         if (drawn_ || shown_.empty()) {
             if (top >= fx_.records.size()) return fail("page_top " + std::to_string(top) + " past the end");
-            want = page_cells(fx_.records, top, form_);
+            // Redirected, the lines go to the file and the text area stays blank.
+            want = page_cells(plan_.redirected ? std::vector<std::string>{} : fx_.records, top, form_);
+            if (plan_.redirected && !m_.stdout_bytes().ends_with(stdout_page(fx_.records, top)))
+                return fail("standard output does not end with the page at line " + std::to_string(top));
             ++stats_.pages_drawn;
             if (m_.peek8("hit_shown") == 1) {
                 ++stats_.hits;

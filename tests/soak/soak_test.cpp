@@ -58,8 +58,14 @@ TEST_P(Soak, EveryRuleHoldsAfterEveryStep) {
     EXPECT_TRUE(why.empty()) << why;
 }
 
-INSTANTIATE_TEST_SUITE_P(Combinations, Soak, ::testing::Range<uint64_t>(0, kCombinations),
-                         combination_name);
+// Each combination once, each with other settings, redirection and cursor.
+std::vector<uint64_t> ci_seeds() {
+    std::vector<uint64_t> seeds;
+    for (uint64_t i = 0; i < kCombinations; ++i) seeds.push_back(i + kCombinations * i);
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(Combinations, Soak, ::testing::ValuesIn(ci_seeds()), combination_name);
 
 TEST(SoakReplay, OneSeed) {
     const auto seed = env_number("DAYVIEW_SOAK_SEED");
