@@ -5,10 +5,11 @@
 // monochrome), the build settings, redirection, the cursor shape found at
 // start and every action, so a failing seed replays exactly.
 //
-// The run keeps a small model of where the viewer waits (the page, a prompt
-// field, the help window, a question), enough to know what each key does to
-// the way the screen must look, and reads the rest (page_top, the hit) from
-// the viewer's state; the pages themselves come from the document alone.
+// The run keeps a model of where the viewer waits (the page, a prompt field,
+// the help window, a question) and of the key step (page_top, current_line,
+// the repaint flag, whether a page is drawn), so it knows what each key must
+// do. A search's line comes from the viewer, and its hit is checked against
+// the document; the pages themselves come from the document alone.
 #pragma once
 
 #include "documents.h"
@@ -168,6 +169,7 @@ public:
         screen_attr_ = plan_.monochrome ? 0x07 : text_attr_;
         form_ = {plan_.tail != 1 && plan_.tail != 3, screen_attr_, text_attr_};
         pause_ = plan_.tail == 3;
+        working_ = std::min<int>(24, int(fx_.records.size()));  // the first page is drawn at start
     }
 
     // Runs `steps` random steps and the closing ESC; empty when every rule
@@ -303,8 +305,8 @@ private:
         if (roll < 10) return keys("\x08");
         if (roll < 15) return extended(uint8_t(0x3B + rng_.below(20)));
         if (roll < 22) return keys(std::string(1, char(ordinary_byte())));
-        if (roll < 30 || field_count_ >= room) return keys(rng_.chance(70) ? "\r" : "\x1B");
-        return keys(std::string(1, wanted[field_count_ % wanted.size()]));
+        if (roll < 30 || field_text_.size() >= room) return keys(rng_.chance(70) ? "\r" : "\x1B");
+        return keys(std::string(1, wanted[field_text_.size() % wanted.size()]));
     }
 
     // Usually a word of the document in either case, so the search finds
@@ -385,62 +387,145 @@ private:
 
     static bool is_yes(Code c) { return c.low == 0x59 || c.low == 0x79; }
 
-    // What one key code does to where the viewer waits; false when it ends
-    // the program.
+    // What one key code does where the viewer waits; false when it ends the
+    // program.
     bool follow(Code c) {
         switch (wait_) {
-            case Wait::page: {
-                if (c.low == 0x1B) return quit_ = true, false;
-                if (pause_) {
-                    if (m_.peek16("current_line") >= fx_.records.size()) return pause_end_ = true, false;
-                    return true;
-                }
-                const bool ext = c.high == 0;
-                const uint8_t ch = c.low;
-                if (ext && ch == 0x3B) wait_ = Wait::help, ++stats_.help_windows;
-                else if (ext && ch == 0x21) wait_ = Wait::clone_question;
-                else if (ext && ch == 0x23) wait_ = Wait::print_question;
-                else if ((ext && ch == 0x41) || (!ext && (ch == 'F' || ch == 'f'))) enter_field(Wait::find_field);
-                else if (!ext && ch >= '0' && int8_t(ch) < ':' && m_.peek8("repaint_after_command") == 0)
-                    enter_field(Wait::page_field);
-                return true;
-            }
+            case Wait::page: return pause_ ? key_step(c) : command_step(c);
             case Wait::page_field:
             case Wait::find_field: {
                 const bool find = wait_ == Wait::find_field;
                 if (c.high == 0) return true;  // an extended key is read and dropped
-                if (c.low == 0x0D || c.low == 0x1B) {
-                    wait_ = Wait::page;
-                } else if (c.low == 0x08) {
-                    if (field_count_ > 0) --field_count_;
+                if (c.low == 0x0D || c.low == 0x1B) return end_field(c.low == 0x1B);
+                if (c.low == 0x08) {
+                    if (!field_text_.empty()) field_text_.pop_back();
                 } else if (find ? (c.low >= 0x20 && c.low < 0x80) : (c.low >= '0' && c.low <= '9')) {
-                    if (++field_count_ == (find ? 12u : 3u)) wait_ = Wait::page;
+                    field_text_ += char(c.low);
+                    if (field_text_.size() == (find ? 12u : 3u)) return end_field(false);
                 }
                 return true;
             }
             case Wait::help:
-                if (c.low == 0x1B) wait_ = Wait::page;
-                return true;
+                if (c.low != 0x1B) return true;
+                wait_ = Wait::page;
+                repaint_ = true;
+                return key_step({0, 0});
             case Wait::clone_question:
                 // A no goes back to the key step as the key it is, but as a
-                // command's answer: it opens nothing, ESC's code quits.
+                // command's answer: it opens nothing.
                 wait_ = Wait::page;
-                if (is_yes(c)) cloned_ = true, ++stats_.clones;
-                if (c.low == 0x1B) return quit_ = true, false;
-                return true;
+                repaint_ = true;
+                if (!is_yes(c)) return key_step(c);
+                cloned_ = true, ++stats_.clones;
+                return key_step({0, 0});
             case Wait::print_question:
                 wait_ = Wait::page;
-                if (is_yes(c)) ++prints_, printed_ = true, ++stats_.prints;
-                return true;
+                repaint_ = true;
+                if (!is_yes(c)) return key_step({uint8_t(c.low | 0x20), c.high});
+                ++prints_, printed_ = true, ++stats_.prints;
+                return key_step({2, 0});  // the count of the last CR LF
         }
+        return true;
+    }
+
+    // The command keys: help, clone and print wait for their window or
+    // question, the find prompt for its field; the searches leave the page
+    // to the search. Every other key goes to the key step, a-z capitalised.
+    bool command_step(Code c) {
+        const bool ext = c.high == 0;
+        const uint8_t ch = !ext && c.low >= 'a' && c.low <= 'z' ? uint8_t(c.low & 0xDF) : c.low;
+        if (ext && ch == 0x3B) return wait_ = Wait::help, ++stats_.help_windows, true;
+        if (ext && ch == 0x21) return wait_ = Wait::clone_question, true;
+        if (ext && ch == 0x23) return wait_ = Wait::print_question, true;
+        if ((ext && ch == 0x41) || (!ext && ch == 'F')) return enter_field(Wait::find_field), true;
+        if ((ext && (ch == 0x42 || ch == 0x3C || ch == 0x3D)) || (!ext && ch == 'R')) return searched_ = true;
+        return key_step({ch, c.high});
+    }
+
+    // The key step: the six navigation targets, the quiet keys, the page
+    // prompt, the repaint after a command, pause mode's next page and end.
+    bool key_step(Code c) {
+        const int n = int(fx_.records.size());
+        const auto clamp = [&](int line) { return line >= n ? top_ : line < 0 ? 0 : line; };
+        if (c.low == 0x1B) return quit_ = true, false;
+        if (pause_) {
+            if (working_ >= n) return pause_end_ = true, false;
+            return draw_at(working_);
+        }
+        if (c.high == 0) {
+            switch (c.low) {
+                case 0x51: return draw_at(clamp(working_));
+                case 0x49: return draw_at(working_ - 24 <= 0 ? 0 : clamp(working_ - 48));
+                case 0x48: return draw_at(clamp(top_ - 1));
+                case 0x50: return draw_at(clamp(working_ - 23));
+                case 0x47: return draw_at(0);
+                case 0x4F: return draw_at(clamp(n - 24));
+            }
+        }
+        if (repaint_) {
+            repaint_ = false;
+            return draw_at(top_);
+        }
+        if (c.high == 0) return working_ = top_, true;
+        if (c.low >= '0' && int8_t(c.low) < ':') return enter_field(Wait::page_field), true;
+        working_ = std::max(0, working_ - 24);
+        return true;
+    }
+
+    bool end_field(bool cancelled) {
+        const bool find = wait_ == Wait::find_field;
+        wait_ = Wait::page;
+        if (find) {
+            if (!field_text_.empty()) return searched_ = true;
+            return key_step({' ', 7});  // an empty find prompt gives the key step a blank
+        }
+        if (cancelled) {
+            working_ = std::max(0, working_ - 24);
+            return true;
+        }
+        if (field_text_.empty()) return draw_at(top_);
+        // An 8-bit page index: page 0 is page 256, page 257 page 1 again.
+        const int n = int(fx_.records.size());
+        const int line = int(uint8_t(std::stoul(field_text_) - 1)) * 24;
+        return draw_at(line >= n ? top_ : line);
+    }
+
+    bool draw_at(int line) {
+        top_ = line;
+        working_ = line + std::min(24, int(fx_.records.size()) - line);
+        draw_due_ = true;
         return true;
     }
 
     void enter_field(Wait field) {
         ++(field == Wait::find_field ? stats_.find_fields : stats_.page_fields);
         wait_ = field;
-        field_count_ = 0;
+        field_text_.clear();
         find_text_.clear();
+    }
+
+    // After a step on the page: page_top, current_line, the repaint flag and
+    // whether a page was drawn are what the keys asked for. A search is
+    // trusted for its line (its hit is checked on the screen) and only has
+    // to leave a drawn page.
+    std::string check_key_step() {
+        const int top = m_.peek16("page_top"), working = m_.peek16("current_line");
+        const int n = int(fx_.records.size());
+        if (searched_) {
+            top_ = top, working_ = working;
+            if (!drawn_ || working != top + std::min(24, n - top))
+                return "a search left page_top " + std::to_string(top) + ", current_line " +
+                       std::to_string(working) + (drawn_ ? "" : ", no page drawn");
+            return {};
+        }
+        if (top != top_ || working != working_ || drawn_ != draw_due_ ||
+            m_.peek8("repaint_after_command") != repaint_)
+            return "the key step left page_top " + std::to_string(top) + ", current_line " +
+                   std::to_string(working) + (drawn_ ? ", drawn" : ", not drawn") + ", repaint flag " +
+                   std::to_string(m_.peek8("repaint_after_command")) + "; the keys ask for " +
+                   std::to_string(top_) + ", " + std::to_string(working_) +
+                   (draw_due_ ? ", drawn" : ", not drawn") + ", " + std::to_string(repaint_);
+        return {};
     }
 
     void feed(const Input& in) {
@@ -465,6 +550,7 @@ private:
     std::string take(const Input& in, const std::string& label) {
         log_.push_back(label + ": " + describe(in));
         if (log_.size() > 16) log_.pop_front();
+        draw_due_ = searched_ = false;
         for (const Code c : codes_of(in))
             if (!follow(c)) {
                 ended_ = true;
@@ -503,6 +589,8 @@ private:
             return fail("the printer holds " + std::to_string(printed.size()) + " bytes after " +
                         std::to_string(prints_) + " prints");
         printed_ = false;
+        if (wait_ == Wait::page)
+            if (std::string why = check_key_step(); !why.empty()) return fail(why);
         return check_look(fail);
     }
 
@@ -626,8 +714,12 @@ private:
     bool pause_ = false;
 
     Wait wait_ = Wait::page;
-    unsigned field_count_ = 0;
-    std::string find_text_;
+    std::string field_text_;  // what the open field holds
+    std::string find_text_;   // what the soak means to type into the find field
+    // The key step's state as the keys make it: page_top, current_line, the
+    // repaint flag; whether this step draws, whether it searched.
+    int top_ = 0, working_ = 0;
+    bool repaint_ = false, draw_due_ = true, searched_ = false;
     bool left_down_ = false;
     bool ended_ = false, quit_ = false, pause_end_ = false;
     bool cloned_ = false, printed_ = false;

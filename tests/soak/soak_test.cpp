@@ -6,7 +6,7 @@
 //       (optional: DAYVIEW_SOAK_FIRST=48, the first seed; DAYVIEW_SOAK_STEPS=400)
 //   DAYVIEW_SOAK_SEED=1234 [DAYVIEW_SOAK_STEPS=400] dayview_tests --gtest_filter='SoakReplay.*'
 //
-// A seed that fails once is kept in the regression table below.
+// A seed that fails once joins ci_seeds() below, with a note of what it found.
 #include "soak_run.h"
 
 #include <gtest/gtest.h>
