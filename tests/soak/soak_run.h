@@ -6,10 +6,10 @@
 // start and every action, so a failing seed replays exactly.
 //
 // The run keeps a model of where the viewer waits (the page, a prompt field,
-// the help window, a question) and of the key step (page_top, current_line,
-// the repaint flag, whether a page is drawn), so it knows what each key must
-// do. A search's line comes from the viewer, and its hit is checked against
-// the document; the pages themselves come from the document alone.
+// the help window, a question), of the key step (page_top, current_line, the
+// repaint flag, whether a page is drawn) and of the search (its passes, the
+// wrap, the hit, the bell), so it knows what each key must do; the pages
+// themselves come from the document alone.
 #pragma once
 
 #include "documents.h"
@@ -438,8 +438,72 @@ private:
         if (ext && ch == 0x21) return wait_ = Wait::clone_question, true;
         if (ext && ch == 0x23) return wait_ = Wait::print_question, true;
         if ((ext && ch == 0x41) || (!ext && ch == 'F')) return enter_field(Wait::find_field), true;
-        if ((ext && (ch == 0x42 || ch == 0x3C || ch == 0x3D)) || (!ext && ch == 'R')) return searched_ = true;
+        if (ext && (ch == 0x3C || ch == 0x3D)) {
+            // F2 finds the next chapter heading by its NUL, F3 the byte FFh
+            // that no line holds; both start behind a hit that is shown.
+            search_.single_byte = true;
+            search_.text = std::string(1, char(ch == 0x3C ? 0x00 : 0xFF));
+            const int start = top_ + search_.hit_row + 1;
+            search_.origin = top_ = start < int(fx_.records.size()) ? start : 0;
+            return set_up_search();
+        }
+        if ((ext && ch == 0x42) || (!ext && ch == 'R')) return find_next();
         return key_step({ch, c.high});
+    }
+
+    // ---- the search, as the Parts give it
+
+    bool set_up_search() {
+        search_.limit = int(fx_.records.size());
+        search_.line = search_.origin = top_;
+        if (top_ != 0) search_.may_wrap = true;
+        return find_next();
+    }
+
+    static std::size_t first_match(const std::string& record, const std::string& text) {
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; };
+        for (std::size_t p = 0; !text.empty() && p + text.size() <= record.size(); ++p) {
+            std::size_t i = 0;
+            while (i < text.size() && fold(record[p + i]) == text[i]) ++i;
+            if (i == text.size()) return p;
+        }
+        return std::string::npos;
+    }
+
+    // A pass from the line after search_.line while below the limit (its
+    // first line always, but never one past the document), one wrap to line
+    // 1 when allowed; a hit shows its aligned page, a miss rings the bell.
+    bool find_next() {
+        const int n = int(fx_.records.size());
+        for (;;) {
+            int line = search_.line + 1;
+            if (line < n) {
+                do {
+                    if (const std::size_t p = first_match(fx_.records[std::size_t(line)], search_.text);
+                        p != std::string::npos) {
+                        search_.hit_offset = int(p);
+                        search_.line = line;
+                        search_.hit_row = line % 24;
+                        search_.shown = true;
+                        return draw_at(line - line % 24);
+                    }
+                } while (++line < search_.limit);
+            }
+            if (!search_.may_wrap) break;
+            search_.line = 0;
+            search_.may_wrap = false;
+            search_.limit = search_.origin;
+        }
+        ++bells_;
+        forget_search_hit();
+        int line = top_;
+        if (search_.single_byte) search_.single_byte = false, --line;
+        return draw_at(std::max(line, 0));  // one line above line 0 is line 0
+    }
+
+    void forget_search_hit() {
+        search_.hit_row = search_.hit_offset = search_.origin = 0;
+        search_.shown = false;
     }
 
     // The key step: the six navigation targets, the quiet keys, the page
@@ -447,6 +511,7 @@ private:
     bool key_step(Code c) {
         const int n = int(fx_.records.size());
         const auto clamp = [&](int line) { return line >= n ? top_ : line < 0 ? 0 : line; };
+        forget_search_hit();
         if (c.low == 0x1B) return quit_ = true, false;
         if (pause_) {
             if (working_ >= n) return pause_end_ = true, false;
@@ -476,8 +541,13 @@ private:
         const bool find = wait_ == Wait::find_field;
         wait_ = Wait::page;
         if (find) {
-            if (!field_text_.empty()) return searched_ = true;
-            return key_step({' ', 7});  // an empty find prompt gives the key step a blank
+            // The text as the prompt folds it; an empty one stays, so a
+            // repeat then searches for nothing and misses.
+            search_.text = field_text_;
+            for (char& ch : search_.text)
+                if (ch >= 'A' && ch <= 'Z') ch = char(ch | 0x20);
+            if (!field_text_.empty()) return set_up_search();
+            return key_step({' ', 7});  // and the key step gets a blank
         }
         if (cancelled) {
             working_ = std::max(0, working_ - 24);
@@ -504,20 +574,23 @@ private:
         find_text_.clear();
     }
 
-    // After a step on the page: page_top, current_line, the repaint flag and
-    // whether a page was drawn are what the keys asked for. A search is
-    // trusted for its line (its hit is checked on the screen) and only has
-    // to leave a drawn page.
+    // After a step on the page: page_top, current_line, the repaint flag,
+    // whether a page was drawn, the hit and the bells are what the keys
+    // asked for.
     std::string check_key_step() {
         const int top = m_.peek16("page_top"), working = m_.peek16("current_line");
-        const int n = int(fx_.records.size());
-        if (searched_) {
-            top_ = top, working_ = working;
-            if (!drawn_ || working != top + std::min(24, n - top))
-                return "a search left page_top " + std::to_string(top) + ", current_line " +
-                       std::to_string(working) + (drawn_ ? "" : ", no page drawn");
-            return {};
-        }
+        const bool shown = m_.peek8("hit_shown") == 1;
+        if (shown != search_.shown ||
+            (shown && (m_.peek8("hit_row") != search_.hit_row || m_.peek8("hit_offset") != search_.hit_offset)))
+            return std::string("the search ") + (shown ? "shows a hit on row " : "shows no hit") +
+                   (shown ? std::to_string(m_.peek8("hit_row")) + " at byte " + std::to_string(m_.peek8("hit_offset"))
+                          : "") +
+                   "; the keys ask for " +
+                   (search_.shown ? "row " + std::to_string(search_.hit_row) + " byte " +
+                                        std::to_string(search_.hit_offset)
+                                  : std::string("none"));
+        if (m_.bells() != bells_)
+            return std::to_string(m_.bells()) + " bells; the keys ask for " + std::to_string(bells_);
         if (top != top_ || working != working_ || drawn_ != draw_due_ ||
             m_.peek8("repaint_after_command") != repaint_)
             return "the key step left page_top " + std::to_string(top) + ", current_line " +
@@ -550,7 +623,7 @@ private:
     std::string take(const Input& in, const std::string& label) {
         log_.push_back(label + ": " + describe(in));
         if (log_.size() > 16) log_.pop_front();
-        draw_due_ = searched_ = false;
+        draw_due_ = false;
         for (const Code c : codes_of(in))
             if (!follow(c)) {
                 ended_ = true;
@@ -644,9 +717,9 @@ private:
             if (plan_.redirected && !m_.stdout_bytes().ends_with(stdout_page(fx_.records, top)))
                 return fail("standard output does not end with the page at line " + std::to_string(top));
             ++stats_.pages_drawn;
-            if (m_.peek8("hit_shown") == 1) {
+            if (search_.shown) {
                 ++stats_.hits;
-                if (std::string why = highlight(top, want); !why.empty()) return fail(why);
+                highlight(top, want);
             }
         } else {
             // Nothing drawn: the page stays as the last draw left it.
@@ -666,36 +739,15 @@ private:
         return {};
     }
 
-    // A hit the search reports must be the first place in its line that
-    // holds the find text (A-Z folded), on the aligned page that holds the
-    // line; its cells take the highlight.
-    std::string highlight(uint16_t top, std::vector<testbed::Cell>& want) {
-        const uint16_t field = m_.symbol("find_field");
-        const unsigned count = m_.peek8(testbed::psp_segment, uint16_t(field + 1));
-        std::string text;
-        for (unsigned i = 0; i < count; ++i) text += char(m_.peek8(testbed::psp_segment, uint16_t(field + 2 + i)));
-        const unsigned row = m_.peek8("hit_row"), offset = m_.peek8("hit_offset");
-        const std::size_t line = top + row;
-        if (top % 24 != 0 || row >= 24 || line >= fx_.records.size())
-            return "a hit on row " + std::to_string(row) + " of the page at " + std::to_string(top);
-        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; };
-        const std::string& record = fx_.records[line];
-        std::size_t first = std::string::npos;
-        for (std::size_t p = 0; count && p + count <= record.size() && first == std::string::npos; ++p) {
-            bool same = true;
-            for (unsigned i = 0; i < count && same; ++i) same = fold(record[p + i]) == fold(text[i]);
-            if (same) first = p;
-        }
-        if (first != offset)
-            return "a hit at byte " + std::to_string(offset) + " of line " + std::to_string(line) +
-                   ", where the text first stands at " +
-                   (first == std::string::npos ? std::string("no place") : std::to_string(first));
+    // The hit's cells take the highlight: from its screen column (a TAB is
+    // 8 columns), as many as the find text has bytes.
+    void highlight(uint16_t top, std::vector<testbed::Cell>& want) const {
+        const std::string& record = fx_.records[std::size_t(top + search_.hit_row)];
         unsigned column = 0;
-        for (std::size_t i = 0; i < first; ++i) column += record[i] == '\t' ? 8 : 1;
-        for (unsigned i = 0; i < count && column + i < 80; ++i)
-            want[row * 80 + column + i].attr =
+        for (int i = 0; i < search_.hit_offset; ++i) column += record[std::size_t(i)] == '\t' ? 8 : 1;
+        for (unsigned i = 0; i < search_.text.size() && column + i < 80; ++i)
+            want[unsigned(search_.hit_row) * 80 + column + i].attr =
                 plan_.monochrome ? 0xF0 : uint8_t(plan_.settings.status_attr | 0x08);
-        return {};
     }
 
     std::string history() const {
@@ -719,7 +771,15 @@ private:
     // The key step's state as the keys make it: page_top, current_line, the
     // repaint flag; whether this step draws, whether it searched.
     int top_ = 0, working_ = 0;
-    bool repaint_ = false, draw_due_ = true, searched_ = false;
+    bool repaint_ = false, draw_due_ = true;
+    struct {
+        int line = 0, limit = 0, origin = 0;  // search_line, search_limit, search_origin
+        bool may_wrap = false, single_byte = false;
+        std::string text;  // folded
+        int hit_row = 0, hit_offset = 0;
+        bool shown = false;
+    } search_;
+    unsigned bells_ = 0;
     bool left_down_ = false;
     bool ended_ = false, quit_ = false, pause_end_ = false;
     bool cloned_ = false, printed_ = false;
