@@ -3,7 +3,8 @@
 // step. A seed fixes everything: the document (1, 23, 24, 25, 485 or 6144
 // lines), the mode of work (none, "/s", "/c", "/p"), the screen (colour or
 // monochrome), the build settings, redirection, the cursor shape found at
-// start and every action, so a failing seed replays exactly.
+// start, a write or create fault or none, and every action, so a failing
+// seed replays exactly.
 //
 // The run keeps a model of where the viewer waits (the page, a prompt field,
 // the help window, a question), of the key step (page_top, current_line, the
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@ inline constexpr unsigned kCombinations = std::size(kFixtureLines) * std::size(k
 // lines), far below a hang's endless loop.
 inline constexpr uint64_t kStepBudget = 20'000'000;
 
+inline const std::string kCloneQuestion =
+    "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
+inline const std::string kPrintQuestion = "Printer ready? <y/n>: ";
+
 struct Plan {
     uint64_t seed = 0;
     unsigned lines = 1;
@@ -40,6 +46,8 @@ struct Plan {
     dayview::Settings settings;
     bool redirected = false;  // standard output to a file ("/s" and "/p" only)
     uint8_t cursor_start = 6, cursor_end = 7;  // the shape the viewer finds
+    std::vector<testbed::WriteFault> write_faults;  // in a clone or a print
+    bool create_fails = false;
 };
 
 // Build settings beside the shipped ones: text and status colours whose
@@ -56,7 +64,9 @@ inline dayview::Settings settings_scheme(uint64_t n) {
 
 // The low digits of a seed pick the combination, so seeds 0..47 cover them
 // all; the higher ones how a monochrome screen is found, the settings, the
-// redirection and the cursor shape at start (hidden in one of four).
+// redirection, the cursor shape at start (hidden in one of four), and in one
+// run of two a fault: a write of the clone or the print that fails or falls
+// short somewhere in the first two, or a create that fails.
 inline Plan plan_for(uint64_t seed) {
     static const uint8_t shapes[][2] = {{6, 7}, {0x0B, 0x0C}, {0x20, 0x00}, {0x00, 0x07}};
     Plan plan;
@@ -71,6 +81,16 @@ inline Plan plan_for(uint64_t seed) {
     plan.redirected = (plan.tail == 1 || plan.tail == 3) && upper / 8 % 2;
     plan.cursor_start = shapes[upper / 16 % 4][0];
     plan.cursor_end = shapes[upper / 16 % 4][1];
+    Rng rng(seed ^ 0xFA17);
+    const unsigned fault = unsigned(upper / 5 % 6);
+    if (fault == 4) plan.create_fails = true;
+    if (fault < 4) {
+        const uint16_t handle = fault % 2 ? 4 : 5;  // the printer, or the virtual PC's first file
+        const unsigned nth = 1 + rng.below(4 * plan.lines);
+        if (fault < 2) plan.write_faults.push_back({handle, nth, testbed::WriteFault::Kind::fail, 5, 0});
+        else plan.write_faults.push_back({handle, nth, testbed::WriteFault::Kind::short_write, 0,
+                                          uint16_t(rng.below(3))});
+    }
     return plan;
 }
 
@@ -79,7 +99,14 @@ inline std::string describe(const Plan& p) {
            (p.monochrome ? "monochrome" : "colour") + ", text " + hex_byte(p.settings.text_attr) +
            " status " + hex_byte(p.settings.status_attr) + " clone " + p.settings.doc_file_name +
            (p.redirected ? ", standard output redirected" : "") + ", cursor " +
-           hex_byte(p.cursor_start) + "-" + hex_byte(p.cursor_end);
+           hex_byte(p.cursor_start) + "-" + hex_byte(p.cursor_end) +
+           (p.create_fails ? ", the create fails" : "") +
+           (p.write_faults.empty() ? ""
+                                   : std::string(", write ") + std::to_string(p.write_faults[0].nth) +
+                                         " on handle " + std::to_string(p.write_faults[0].handle) +
+                                         (p.write_faults[0].kind == testbed::WriteFault::Kind::fail
+                                              ? " fails"
+                                              : " takes " + std::to_string(p.write_faults[0].written)));
 }
 
 // A fixture's records and build, made once per line count and settings.
@@ -135,14 +162,16 @@ inline std::string describe(const Input& in) {
 // What a run went through, to show what a soak covered.
 struct SoakStats {
     unsigned runs = 0, steps = 0, pages_drawn = 0, pages_kept = 0, hits = 0, help_windows = 0,
-             find_fields = 0, page_fields = 0, clones = 0, prints = 0, quits = 0, pause_ends = 0;
+             find_fields = 0, page_fields = 0, clones = 0, prints = 0, quits = 0, pause_ends = 0,
+             write_errors = 0, create_errors = 0;
     uint64_t dearest_step = 0;  // instructions
 
     void add(const SoakStats& o) {
         runs += o.runs, steps += o.steps, pages_drawn += o.pages_drawn, pages_kept += o.pages_kept;
         hits += o.hits, help_windows += o.help_windows, find_fields += o.find_fields;
         page_fields += o.page_fields, clones += o.clones, prints += o.prints, quits += o.quits;
-        pause_ends += o.pause_ends, dearest_step = std::max(dearest_step, o.dearest_step);
+        pause_ends += o.pause_ends, write_errors += o.write_errors, create_errors += o.create_errors;
+        dearest_step = std::max(dearest_step, o.dearest_step);
     }
     std::string text() const {
         return std::to_string(runs) + " runs, " + std::to_string(steps) + " steps: " +
@@ -151,8 +180,10 @@ struct SoakStats {
                std::to_string(find_fields) + " find and " + std::to_string(page_fields) +
                " page prompts, " + std::to_string(help_windows) + " help windows, " +
                std::to_string(clones) + " clones, " + std::to_string(prints) + " prints, " +
-               std::to_string(quits) + " quits, " + std::to_string(pause_ends) +
-               " pause-mode ends; dearest step " + std::to_string(dearest_step) + " instructions";
+               std::to_string(quits) + " quits, " + std::to_string(pause_ends) + " pause-mode ends, " +
+               std::to_string(write_errors) + " write errors, " + std::to_string(create_errors) +
+               " failed creates; dearest step " +
+               std::to_string(dearest_step) + " instructions";
     }
 };
 
@@ -193,13 +224,15 @@ public:
 private:
     static constexpr testbed::Cell sentinel{0xFE, 0xEF};
 
-    enum class Wait { page, page_field, find_field, help, clone_question, print_question };
+    enum class Wait { page, page_field, find_field, help, clone_question, print_question, create_error };
 
     static testbed::Config machine_for(const Plan& plan) {
         testbed::Config config;
         config.stdout_redirected = plan.redirected;
         config.cursor_start = plan.cursor_start;
         config.cursor_end = plan.cursor_end;
+        config.write_faults = plan.write_faults;
+        config.create_fails = plan.create_fails;
         if (plan.monochrome) {
             config.text_segment = testbed::mono_text_segment;
             // Half the monochrome runs through an EGA's answer, half through
@@ -219,6 +252,8 @@ private:
         plan.redirected = config.stdout_redirected;
         plan.cursor_start = config.cursor_start;
         plan.cursor_end = config.cursor_end;
+        plan.write_faults = config.write_faults;
+        plan.create_fails = config.create_fails;
         return plan;
     }
 
@@ -237,6 +272,7 @@ private:
             case Wait::help: return help_input();
             case Wait::clone_question: return answer(false);
             case Wait::print_question: return answer(true);
+            case Wait::create_error: return help_input();  // any key, ESC too, takes the message away
         }
         return keys("\r");
     }
@@ -416,14 +452,45 @@ private:
                 wait_ = Wait::page;
                 repaint_ = true;
                 if (!is_yes(c)) return key_step(c);
-                cloned_ = true, ++stats_.clones;
+                if (plan_.create_fails) return wait_ = Wait::create_error, ++stats_.create_errors, true;
+                ++stats_.clones;
+                clone_ = std::string();
+                outputs_due_ = true;
+                if (!write_document(5, *clone_)) return false;
                 return key_step({0, 0});
             case Wait::print_question:
                 wait_ = Wait::page;
                 repaint_ = true;
                 if (!is_yes(c)) return key_step({uint8_t(c.low | 0x20), c.high});
-                ++prints_, printed_ = true, ++stats_.prints;
+                ++stats_.prints;
+                outputs_due_ = true;
+                if (!write_document(4, printed_)) return false;
                 return key_step({2, 0});  // the count of the last CR LF
+            case Wait::create_error:
+                wait_ = Wait::page;
+                return key_step({0, 0});
+        }
+        return true;
+    }
+
+    // Clone and print write every line, then its CR LF, each in a write of
+    // its own; a write that fails, or takes fewer bytes than asked, ends the
+    // program with "DOS Write Error." and what DOS took of it stays.
+    bool write_document(uint16_t handle, std::string& out) {
+        for (const std::string& record : fx_.records) {
+            std::string line = written_document({record});
+            const std::string crlf = line.substr(line.size() - 2);
+            line.resize(line.size() - 2);
+            for (const std::string& bytes : {line, crlf}) {
+                const unsigned nth = ++writes_[handle];
+                std::size_t took = bytes.size();
+                for (const testbed::WriteFault& f : plan_.write_faults)
+                    if (f.handle == handle && f.nth == nth)
+                        took = f.kind == testbed::WriteFault::Kind::fail ? std::string::npos
+                                                                         : std::min<std::size_t>(f.written, took);
+                if (took != std::string::npos) out += bytes.substr(0, took);
+                if (took != bytes.size()) return write_error_ = handle, false;
+            }
         }
         return true;
     }
@@ -644,27 +711,54 @@ private:
         const auto fail = [&](const std::string& what) { return label + ": " + what; };
         if (const auto kept = dayview_test::memory_kept(m_, fx_.ranges); !kept) return fail(kept.message());
         if (std::string odd = unexpected_services(m_); !odd.empty()) return fail(odd);
+        // What clone and print wrote: all of it, or up to a failed write.
+        if (outputs_due_) {
+            outputs_due_ = false;
+            if (m_.file(plan_.settings.doc_file_name) != clone_)
+                return fail(clone_ ? "the clone file does not hold what was written" : "a clone file was made");
+            if (m_.printer_bytes() != printed_) return fail("the printer does not hold what was printed");
+        } else if (m_.printer_bytes().size() != printed_.size()) {
+            return fail("the printer got bytes with no print");
+        }
         if (ended_) {
             if (quit_) return ++stats_.quits, blanked(fail, 24, 34);
             if (pause_end_) return ++stats_.pause_ends, blanked(fail, 0, 0);
+            if (write_error_) return ++stats_.write_errors, write_error_exit(fail);
         }
         if (m_.last_stop() != testbed::Stop::idle)
             return fail("the viewer stopped: " + testbed::to_string(m_.last_stop()) + " " + m_.last_detail());
-        if (cloned_) {
-            cloned_ = false;
-            if (m_.file(plan_.settings.doc_file_name) != fx_.written)
-                return fail("the clone file is not the document");
-        }
-        // Every print sends the whole document once more.
-        const std::string& printed = m_.printer_bytes();
-        if (printed.size() != prints_ * fx_.written.size() ||
-            (printed_ && printed.compare(printed.size() - fx_.written.size(), fx_.written.size(), fx_.written)))
-            return fail("the printer holds " + std::to_string(printed.size()) + " bytes after " +
-                        std::to_string(prints_) + " prints");
-        printed_ = false;
         if (wait_ == Wait::page)
             if (std::string why = check_key_step(); !why.empty()) return fail(why);
         return check_look(fail);
+    }
+
+    // A write error's exit: the message behind the command's question, the
+    // status line and the cursor's shape as at start, nothing blanked.
+    template <class Fail>
+    std::string write_error_exit(const Fail& fail) {
+        if (m_.last_stop() != testbed::Stop::terminated || m_.return_code() != 0)
+            return fail("a write error did not end the program with return code 0");
+        const std::string& question = write_error_ == 5 ? kCloneQuestion : kPrintQuestion;
+        if (!behind_question(question, "DOS Write Error.\r\n"))
+            return fail("the write error's message is not behind the question");
+        const testbed::Cursor c = m_.cursor();
+        if (c.start != plan_.cursor_start || c.end != plan_.cursor_end)
+            return fail("the write error's exit left another cursor shape");
+        const testbed::Cell corner{' ', plan_.monochrome ? uint8_t(0x07) : text_attr_};
+        std::string diff = compare_status_row(m_, pause_, plan_.settings.status_attr, corner);
+        return diff.empty() ? diff : fail(diff);
+    }
+
+    // A message the console writes right behind a question in the middle
+    // of the cleared text area (the clone's runs on into row 11); redirected,
+    // both go to the file and the rows stay blank.
+    bool behind_question(const std::string& question, const std::string& message) const {
+        const std::string blank(160, form_.direct ? '\0' : ' ');
+        const std::string rows = m_.row_text(10) + m_.row_text(11);
+        if (plan_.redirected) return rows == blank && m_.stdout_bytes().ends_with(question + message);
+        const std::size_t at = question == kCloneQuestion ? 5 : 29;
+        const std::string shown = message.substr(0, message.size() - 2);  // CR LF moves the cursor only
+        return rows == (blank.substr(0, at) + question + shown + blank).substr(0, 160);
     }
 
     template <class Fail>
@@ -701,10 +795,12 @@ private:
                 return {};
             }
             case Wait::clone_question:
-                return shows(10, 5, "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?")
-                           ? "" : fail("no clone question");
+                return shows(10, 5, kCloneQuestion) ? "" : fail("no clone question");
             case Wait::print_question:
-                return shows(10, 29, "Printer ready? <y/n>: ") ? "" : fail("no print question");
+                return shows(10, 29, kPrintQuestion) ? "" : fail("no print question");
+            case Wait::create_error:
+                return behind_question(kCloneQuestion, "DOS Create Error.\r\n")
+                           ? "" : fail("no create error behind the clone question");
             case Wait::page: break;
         }
         if (cursor.start != 0x20 || cursor.end != 0) return fail("the cursor is not hidden on the page");
@@ -782,8 +878,14 @@ private:
     unsigned bells_ = 0;
     bool left_down_ = false;
     bool ended_ = false, quit_ = false, pause_end_ = false;
-    bool cloned_ = false, printed_ = false;
-    unsigned prints_ = 0;
+    // What the clone file and the printer must hold, and whether a step
+    // wrote to them; the writes so far per handle; the handle whose write
+    // failed.
+    std::optional<std::string> clone_;
+    std::string printed_;
+    bool outputs_due_ = false;
+    std::map<uint16_t, unsigned> writes_;
+    uint16_t write_error_ = 0;
 
     bool drawn_ = true;
     std::vector<testbed::Cell> shown_;
