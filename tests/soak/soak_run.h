@@ -194,7 +194,7 @@ public:
     // and so on).
     explicit SoakRun(const Plan& plan) : SoakRun(plan, machine_for(plan)) {}
     SoakRun(Plan plan, testbed::Config config)
-        : plan_(with_screen(plan, config)), fx_(fixture(plan.lines, plan.settings)), rng_(plan.seed),
+        : plan_(as_configured(plan, config)), fx_(fixture(plan.lines, plan.settings)), rng_(plan.seed),
           mouse_(config.mouse == testbed::MouseDriver::installed), m_(start(std::move(config))) {
         text_attr_ = plan_.settings.text_attr;
         screen_attr_ = plan_.monochrome ? 0x07 : text_attr_;
@@ -247,7 +247,7 @@ private:
         return config;
     }
 
-    static Plan with_screen(Plan plan, const testbed::Config& config) {
+    static Plan as_configured(Plan plan, const testbed::Config& config) {
         plan.monochrome = config.text_segment == testbed::mono_text_segment;
         plan.redirected = config.stdout_redirected;
         plan.cursor_start = config.cursor_start;
