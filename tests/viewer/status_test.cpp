@@ -1,4 +1,5 @@
 // The status line on row 24 and the page prompt over it, on the real build.
+#include "navigate_script.h"
 #include "screen_fixture.h"
 #include "viewer_run.h"
 
@@ -19,12 +20,10 @@ constexpr uint8_t status_attr = 0x3A;
 constexpr uint8_t text_attr = 0x1F;
 
 std::vector<uint8_t> build(unsigned lines = 60) {
-    std::vector<std::string> records;
-    for (unsigned i = 0; i < lines; ++i) records.push_back("line " + std::to_string(i));
     dayview::Settings settings;
     settings.status_attr = status_attr;
     settings.text_attr = text_attr;
-    return make_build(records, settings);
+    return make_build(numbered_lines(lines), settings);
 }
 
 struct StatusCase {
