@@ -109,12 +109,21 @@ int main() try {
     const std::vector<uint8_t> build = dayview::assemble_build(doc, {});
     std::vector<Row> rows;
 
-    rows.push_back({"viewer code, texts and state", number(viewer - dayview::kViewerCodeOffset) + " bytes", "",
-                    "", "image offsets " + hex(dayview::kViewerCodeOffset) + " to " + hex(viewer) +
-                            "; the shipped program: 4,009 bytes"});
-    rows.push_back({"the document starts at", "image offset " + hex(viewer), "", "",
+    rows.push_back({"viewer code, texts and state",
+                    number(viewer - dayview::kViewerCodeOffset) + " bytes",
+                    "",
+                    "",
+                    "image offsets " + hex(dayview::kViewerCodeOffset) + " to " + hex(viewer) +
+                        "; the shipped program: 4,009 bytes"});
+    rows.push_back({"the document starts at",
+                    "image offset " + hex(viewer),
+                    "",
+                    "",
                     "segment offset " + hex(viewer + dayview::kImageBase) + "; shipped: FD3h"});
-    rows.push_back({"largest document that fits", number(record_bytes(doc)) + " bytes of records", "", "",
+    rows.push_back({"largest document that fits",
+                    number(record_bytes(doc)) + " bytes of records",
+                    "",
+                    "",
                     "the image ends by " + number(kImageLimit) + " (FFFEh less 4,096 for the stack, less 100h); " +
                         "6144 lines of " + average(record_bytes(doc) - n, n) + " bytes each on average"});
 
@@ -123,22 +132,28 @@ int main() try {
     const uint64_t start = run_or_fail(m, "start-up").instructions;
     // Blank the whole buffer (8192 cells), clear the text area (1920), draw
     // the page, paint the 79 cells of the status line.
-    rows.push_back(instructions("start-up to the first page", start, 8192 + 1920 + page_cells(doc, 0) + 79,
-                                "8,192 + 1,920 + " + number(page_cells(doc, 0)) +
-                                    " cells drawn + 79 status cells, one store each"));
+    rows.push_back(instructions(
+        "start-up to the first page",
+        start,
+        8192 + 1920 + page_cells(doc, 0) + 79,
+        "8,192 + 1,920 + " + number(page_cells(doc, 0)) + " cells drawn + 79 status cells, one store each"));
 
     m.extended_key(testbed::scan::pgdn);
     const uint64_t pgdn = run_or_fail(m, "PgDn").instructions;
-    rows.push_back(instructions("one PgDn", pgdn, 24 + 1920 + page_cells(doc, 24),
-                                "24 length bytes to reach line 24 + 1,920 + " + number(page_cells(doc, 24)) +
-                                    " cells drawn"));
+    rows.push_back(
+        instructions("one PgDn",
+                     pgdn,
+                     24 + 1920 + page_cells(doc, 24),
+                     "24 length bytes to reach line 24 + 1,920 + " + number(page_cells(doc, 24)) + " cells drawn"));
 
     m.extended_key(testbed::scan::end);
     const uint64_t end = run_or_fail(m, "End").instructions;
-    rows.push_back(instructions("End on " + number(n) + " lines", end, (n - 24) + 1920 + page_cells(doc, n - 24),
+    rows.push_back(instructions("End on " + number(n) + " lines",
+                                end,
+                                (n - 24) + 1920 + page_cells(doc, n - 24),
                                 number(n - 24) + " length bytes to reach line " + number(n - 24) +
-                                    " (the image has no line index) + 1,920 + " +
-                                    number(page_cells(doc, n - 24)) + " cells drawn"));
+                                    " (the image has no line index) + 1,920 + " + number(page_cells(doc, n - 24)) +
+                                    " cells drawn"));
 
     // From the first page, so the search examines lines 1 to N - 1 once.
     m.extended_key(testbed::scan::home);
@@ -151,11 +166,11 @@ int main() try {
     if (m.bells() != bells + 1) throw std::runtime_error("the Find did not miss");
     std::size_t searched = 0;
     for (std::size_t i = 1; i < n; ++i) searched += doc[i].size();
-    rows.push_back(instructions("a Find that misses over " + number(n) + " lines", find,
+    rows.push_back(instructions("a Find that misses over " + number(n) + " lines",
+                                find,
                                 searched + (n - 1) + 79 + 1920 + page_cells(doc, 0),
-                                number(searched) + " text bytes and " + number(n - 1) +
-                                    " length bytes of lines 1 to " + number(n - 1) +
-                                    ", each read once + the 79 status cells repainted + 1,920 + " +
+                                number(searched) + " text bytes and " + number(n - 1) + " length bytes of lines 1 to " +
+                                    number(n - 1) + ", each read once + the 79 status cells repainted + 1,920 + " +
                                     number(page_cells(doc, 0)) + " cells of the page drawn again"));
 
     m.extended_key(testbed::scan::alt_f);
@@ -166,28 +181,39 @@ int main() try {
     if (m.file("FEB01.TXT") != written) throw std::runtime_error("the clone file is not the document");
     std::size_t expanded = 0;
     for (const std::string& r : doc) expanded += cells(r);
-    rows.push_back(instructions("a clone of the largest document", clone, expanded + 1920 + page_cells(doc, 0),
+    rows.push_back(instructions("a clone of the largest document",
+                                clone,
+                                expanded + 1920 + page_cells(doc, 0),
                                 number(expanded) + " bytes of lines with TABs expanded, one store each (the " +
                                     number(written.size() - expanded) +
-                                    " bytes of CR LF go from a constant) + 1,920 + " +
-                                    number(page_cells(doc, 0)) + " cells of the page drawn again"));
+                                    " bytes of CR LF go from a constant) + 1,920 + " + number(page_cells(doc, 0)) +
+                                    " cells of the page drawn again"));
 
     m.key(0x1B);
     m.run();
     if (m.return_code() != 0) throw std::runtime_error("ESC did not end the program");
     const std::size_t image_end = dayview::kImageBase + build.size() - dayview::kMzHeaderSize;
-    rows.push_back({"stack used", number(dayview::kStackTop - m.lowest_sp()) + " bytes", "", "",
+    rows.push_back({"stack used",
+                    number(dayview::kStackTop - m.lowest_sp()) + " bytes",
+                    "",
+                    "",
                     "deepest over these runs, of " + number(dayview::kStackTop - image_end) +
                         " between the document's end and FFFEh"});
 
     std::printf("| what | measured | lower bound | ratio | how the bound is derived |\n");
     std::printf("|---|---:|---:|---:|---|\n");
     for (const Row& r : rows)
-        std::printf("| %s | %s | %s | %s | %s |\n", r.what.c_str(), r.measured.c_str(),
-                    r.bound.empty() ? "" : r.bound.c_str(), r.ratio.c_str(), r.derivation.c_str());
-    std::printf("\nInstructions as the virtual PC counts them (Unicorn's code hook), on a document of %s lines "
-                "and %s bytes of records, default mode, colour screen.\n",
-                number(n).c_str(), number(record_bytes(doc)).c_str());
+        std::printf("| %s | %s | %s | %s | %s |\n",
+                    r.what.c_str(),
+                    r.measured.c_str(),
+                    r.bound.empty() ? "" : r.bound.c_str(),
+                    r.ratio.c_str(),
+                    r.derivation.c_str());
+    std::printf(
+        "\nInstructions as the virtual PC counts them (Unicorn's code hook), on a document of %s lines "
+        "and %s bytes of records, default mode, colour screen.\n",
+        number(n).c_str(),
+        number(record_bytes(doc)).c_str());
     return 0;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "dayview-bench: %s\n", e.what());

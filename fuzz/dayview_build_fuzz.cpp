@@ -54,8 +54,8 @@ void show_with_stdout_pages(const std::vector<uint8_t>& build, const dayview::Bu
     for (std::size_t page = 0; page < pages; ++page) {
         if (page) m.extended_key(testbed::scan::pgdn);
         const testbed::RunResult r = m.run();
-        require(r.stop == testbed::Stop::idle, "page " + std::to_string(page + 1) + ": " +
-                                                   testbed::to_string(r.stop) + " " + r.detail);
+        require(r.stop == testbed::Stop::idle,
+                "page " + std::to_string(page + 1) + ": " + testbed::to_string(r.stop) + " " + r.detail);
     }
     m.key(0x1B);
     m.run();
@@ -70,8 +70,7 @@ void show_with_stdout_pages(const std::vector<uint8_t>& build, const dayview::Bu
     const uint16_t settings = dayview::kImageBase + dayview::kSettingsOffset;
     const uint16_t document = uint16_t(dayview::kImageBase + info.document_start);
     const uint32_t end = dayview::kImageBase + info.image_size;
-    require(m.program_writes_in(settings, settings + dayview::kSettingsSize).empty(),
-            "the settings block was written");
+    require(m.program_writes_in(settings, settings + dayview::kSettingsSize).empty(), "the settings block was written");
     require(m.program_writes_in(document, uint16_t(end)).empty(), "the document was written");
     require(m.lowest_sp() >= end, "the stack reached the document");
 }
@@ -108,8 +107,7 @@ void build_and_check(std::string_view options_line, std::string_view text) {
     require(info.records == records, "--info gives other records");
     require(info.settings == options.settings, "--info gives other settings");
     require(info.image_size + dayview::kMzHeaderSize == build.size(), "--info gives another image size");
-    require(info.document_start == dayview::embedded_viewer().size(),
-            "--info puts the document elsewhere");
+    require(info.document_start == dayview::embedded_viewer().size(), "--info puts the document elsewhere");
     show_with_stdout_pages(build, info);
 }
 

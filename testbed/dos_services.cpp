@@ -11,8 +11,8 @@ namespace testbed {
 namespace {
 constexpr uint8_t ctrl_c = 0x03;
 constexpr uint16_t first_file_handle = 5;
-constexpr uint16_t error_path_not_found = 3, error_too_many_files = 4,
-                   error_access_denied = 5, error_invalid_handle = 6;
+constexpr uint16_t error_path_not_found = 3, error_too_many_files = 4, error_access_denied = 5,
+                   error_invalid_handle = 6;
 }  // namespace
 
 void Machine::State::console_out(uint8_t ch) {
@@ -49,8 +49,7 @@ void Machine::State::create_file() {
     };
     if (config.create_fails) return fail(error_access_denied);
     // Files live in the current directory only; DOS stores names in upper case.
-    if (asked.empty() || asked.find_first_of(":\\/") != std::string::npos)
-        return fail(error_path_not_found);
+    if (asked.empty() || asked.find_first_of(":\\/") != std::string::npos) return fail(error_path_not_found);
     std::string name = asked;
     for (char& ch : name) ch = char(std::toupper(uint8_t(ch)));
     uint16_t handle = first_file_handle;
@@ -119,7 +118,9 @@ void Machine::State::int21() {
         stop(Stop::idle);
     };
     switch (ah) {
-        case 0x00: terminate(0); break;
+        case 0x00:
+            terminate(0);
+            break;
         case 0x02: {
             if (break_check()) return;
             const uint8_t ch = reg8(UC_X86_REG_DL);
@@ -158,11 +159,20 @@ void Machine::State::int21() {
             set(UC_X86_REG_ES, uint16_t(read8(vector + 2) | read8(vector + 3) << 8));
             break;
         }
-        case 0x3C: create_file(); break;
-        case 0x3E: close_handle(); break;
-        case 0x40: write_handle(); break;
-        case 0x4C: terminate(reg8(UC_X86_REG_AL)); break;
-        default: stop(Stop::unserved, ah_name("21h") + " not served");
+        case 0x3C:
+            create_file();
+            break;
+        case 0x3E:
+            close_handle();
+            break;
+        case 0x40:
+            write_handle();
+            break;
+        case 0x4C:
+            terminate(reg8(UC_X86_REG_AL));
+            break;
+        default:
+            stop(Stop::unserved, ah_name("21h") + " not served");
     }
 }
 

@@ -12,9 +12,7 @@ uint16_t word_at(std::span<const uint8_t> bytes, std::size_t offset) {
     return uint16_t(bytes[offset] | bytes[offset + 1] << 8);
 }
 
-[[noreturn]] void refuse(const std::string& why) {
-    throw std::runtime_error("not a loadable program: " + why);
-}
+[[noreturn]] void refuse(const std::string& why) { throw std::runtime_error("not a loadable program: " + why); }
 
 constexpr uint16_t top_of_memory = 0xA000;  // 640 KB of conventional memory
 
@@ -30,14 +28,12 @@ void Machine::load(std::span<const uint8_t> exe, std::string_view tail) {
     const uint16_t min_alloc = word_at(exe, 0x0A);
     const uint16_t ss = word_at(exe, 0x0E), sp = word_at(exe, 0x10);
     const uint16_t ip = word_at(exe, 0x14), cs = word_at(exe, 0x16);
-    if (relocations != 0)
-        refuse(std::to_string(relocations) + " relocation entries (the virtual PC applies none)");
+    if (relocations != 0) refuse(std::to_string(relocations) + " relocation entries (the virtual PC applies none)");
     if (last_page >= 512) refuse("last page byte count " + std::to_string(last_page) + " over 511");
     if (pages == 0) refuse("page count 0");
     const std::size_t file_size = std::size_t(pages - 1) * 512 + (last_page ? last_page : 512);
     if (file_size > exe.size())
-        refuse("header gives " + std::to_string(file_size) + " bytes, the file has " +
-               std::to_string(exe.size()));
+        refuse("header gives " + std::to_string(file_size) + " bytes, the file has " + std::to_string(exe.size()));
     const std::size_t header_size = std::size_t(header_paragraphs) * 16;
     if (header_size < 0x1C || header_size > file_size)
         refuse("header size of " + std::to_string(header_paragraphs) + " paragraphs");
@@ -45,8 +41,7 @@ void Machine::load(std::span<const uint8_t> exe, std::string_view tail) {
     const uint16_t load_segment = psp_segment + 0x10;
     const std::size_t needed = image_size + std::size_t(min_alloc) * 16;
     if (linear(load_segment, 0) + needed > linear(top_of_memory, 0))
-        refuse("image and minimum allocation (" + std::to_string(needed) +
-               " bytes) do not fit below A000h");
+        refuse("image and minimum allocation (" + std::to_string(needed) + " bytes) do not fit below A000h");
     if (tail.size() > 126) refuse("command tail longer than 126 characters");
 
     // Program segment prefix: int 20h at 0, the top of memory at 2, the tail
@@ -67,8 +62,13 @@ void Machine::load(std::span<const uint8_t> exe, std::string_view tail) {
     s.set(UC_X86_REG_SP, sp);
     s.set(UC_X86_REG_DS, psp_segment);
     s.set(UC_X86_REG_ES, psp_segment);
-    for (const int id : {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX,
-                         UC_X86_REG_ESI, UC_X86_REG_EDI, UC_X86_REG_EBP}) {
+    for (const int id : {UC_X86_REG_EAX,
+                         UC_X86_REG_EBX,
+                         UC_X86_REG_ECX,
+                         UC_X86_REG_EDX,
+                         UC_X86_REG_ESI,
+                         UC_X86_REG_EDI,
+                         UC_X86_REG_EBP}) {
         const uint32_t zero = 0;
         uc_reg_write(s.uc, id, &zero);
     }

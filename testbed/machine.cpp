@@ -37,8 +37,9 @@ void as_older_processor(Machine::State& s, uint64_t address) {
     const uint8_t opcode = s.read8(uint32_t(address));
     s.after_pushf = opcode == 0x9C;
     if ((opcode == 0x66 || opcode == 0x67) && !s.pending_stop)
-        s.stop(Stop::crashed, "a 386 instruction at " + hex(s.reg(UC_X86_REG_CS), 4) + ":" +
-                                  hex(s.reg(UC_X86_REG_IP), 4) + " on an older processor");
+        s.stop(Stop::crashed,
+               "a 386 instruction at " + hex(s.reg(UC_X86_REG_CS), 4) + ":" + hex(s.reg(UC_X86_REG_IP), 4) +
+                   " on an older processor");
 }
 
 void on_code(uc_engine*, uint64_t address, uint32_t, void* user) {
@@ -47,8 +48,8 @@ void on_code(uc_engine*, uint64_t address, uint32_t, void* user) {
     ++s.total_instructions;
     if (++s.run_instructions >= s.run_budget && !s.pending_stop)
         s.stop(Stop::budget_spent,
-               "instruction budget of " + std::to_string(s.run_budget) + " spent at " +
-                   hex(s.reg(UC_X86_REG_CS), 4) + ":" + hex(s.reg(UC_X86_REG_IP), 4));
+               "instruction budget of " + std::to_string(s.run_budget) + " spent at " + hex(s.reg(UC_X86_REG_CS), 4) +
+                   ":" + hex(s.reg(UC_X86_REG_IP), 4));
 }
 
 // A call always ends a basic block, so the stack pointer at block starts sees
@@ -72,8 +73,7 @@ void on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void
             stray = true;
     }
     if (stray && s.strays.size() < 1000)
-        s.strays.push_back({uint32_t(address), s.reg(UC_X86_REG_CS), s.reg(UC_X86_REG_IP),
-                            unsigned(size)});
+        s.strays.push_back({uint32_t(address), s.reg(UC_X86_REG_CS), s.reg(UC_X86_REG_IP), unsigned(size)});
 }
 
 void on_interrupt(uc_engine*, uint32_t number, void* user) {
@@ -81,12 +81,23 @@ void on_interrupt(uc_engine*, uint32_t number, void* user) {
     s.note_service(number);
     try {
         switch (number) {
-            case 0x10: s.int10(); break;
-            case 0x11: s.int11(); break;
-            case 0x20: s.terminate(0); break;
-            case 0x21: s.int21(); break;
-            case 0x33: s.int33(); break;
-            default: s.stop(Stop::unserved, "int " + hex(number, 2) + "h not served");
+            case 0x10:
+                s.int10();
+                break;
+            case 0x11:
+                s.int11();
+                break;
+            case 0x20:
+                s.terminate(0);
+                break;
+            case 0x21:
+                s.int21();
+                break;
+            case 0x33:
+                s.int33();
+                break;
+            default:
+                s.stop(Stop::unserved, "int " + hex(number, 2) + "h not served");
         }
     } catch (const std::exception& e) {
         s.stop(Stop::crashed, e.what());
@@ -118,12 +129,18 @@ void check(uc_err err, const char* what) {
 
 std::string to_string(Stop stop) {
     switch (stop) {
-        case Stop::idle: return "idle";
-        case Stop::terminated: return "terminated";
-        case Stop::break_ended: return "ended by Ctrl-C";
-        case Stop::budget_spent: return "budget spent (hang)";
-        case Stop::unserved: return "unserved call";
-        case Stop::crashed: return "crashed";
+        case Stop::idle:
+            return "idle";
+        case Stop::terminated:
+            return "terminated";
+        case Stop::break_ended:
+            return "ended by Ctrl-C";
+        case Stop::budget_spent:
+            return "budget spent (hang)";
+        case Stop::unserved:
+            return "unserved call";
+        case Stop::crashed:
+            return "crashed";
     }
     return "?";
 }
@@ -138,8 +155,7 @@ Machine::State::State(Config c) : config(std::move(c)) {
     check(uc_hook_add(uc, &hook, UC_HOOK_MEM_WRITE, (void*)on_write, this, 1, 0), "write hook");
     check(uc_hook_add(uc, &hook, UC_HOOK_INTR, (void*)on_interrupt, this, 1, 0), "int hook");
     check(uc_hook_add(uc, &hook, UC_HOOK_INSN, (void*)on_in, this, 1, 0, UC_X86_INS_IN), "in hook");
-    check(uc_hook_add(uc, &hook, UC_HOOK_INSN, (void*)on_out, this, 1, 0, UC_X86_INS_OUT),
-          "out hook");
+    check(uc_hook_add(uc, &hook, UC_HOOK_INSN, (void*)on_out, this, 1, 0, UC_X86_INS_OUT), "out hook");
 
     // Every vector points at an IRET in the ROM area; the mouse vector as the
     // configured driver has it.
@@ -230,9 +246,7 @@ uint8_t Machine::State::read8(uint32_t address) const {
     uc_mem_read(uc, address % memory_size, &value, 1);
     return value;
 }
-void Machine::State::write8(uint32_t address, uint8_t value) {
-    uc_mem_write(uc, address % memory_size, &value, 1);
-}
+void Machine::State::write8(uint32_t address, uint8_t value) { uc_mem_write(uc, address % memory_size, &value, 1); }
 
 std::string Machine::State::read_asciiz(uint32_t address, std::size_t limit) const {
     std::string text;
@@ -263,9 +277,8 @@ RunResult Machine::run(uint64_t budget) {
     if (!s.pending_stop) {
         const std::string at = hex(s.reg(UC_X86_REG_CS), 4) + ":" + hex(s.reg(UC_X86_REG_IP), 4);
         s.pending_stop = Stop::crashed;
-        s.stop_detail = (err != UC_ERR_OK ? std::string(uc_strerror(err))
-                                          : std::string("emulation ended by itself")) +
-                        " at " + at;
+        s.stop_detail =
+            (err != UC_ERR_OK ? std::string(uc_strerror(err)) : std::string("emulation ended by itself")) + " at " + at;
     }
     s.last_stop = *s.pending_stop;
     if (s.last_stop == Stop::idle) s.mouse_called_since_status = true;
@@ -319,9 +332,7 @@ void Machine::forget_writes() {
 }
 
 uint16_t Machine::lowest_sp() const { return state_->lowest_sp; }
-const std::map<std::string, uint64_t>& Machine::services_called() const {
-    return state_->services_called;
-}
+const std::map<std::string, uint64_t>& Machine::services_called() const { return state_->services_called; }
 
 void Machine::load_symbols(const std::filesystem::path& symbol_file) {
     std::ifstream in(symbol_file);
@@ -332,8 +343,7 @@ void Machine::load_symbols(const std::filesystem::path& symbol_file) {
 
 uint16_t Machine::symbol(std::string_view name) const {
     const auto found = state_->symbols.find(name);
-    if (found == state_->symbols.end())
-        throw std::runtime_error("unknown viewer symbol " + std::string(name));
+    if (found == state_->symbols.end()) throw std::runtime_error("unknown viewer symbol " + std::string(name));
     return found->second;
 }
 
@@ -344,9 +354,7 @@ void Machine::poke16(std::string_view name, uint16_t value) {
     poke8(psp_segment, symbol(name), uint8_t(value));
     poke8(psp_segment, uint16_t(symbol(name) + 1), uint8_t(value >> 8));
 }
-uint8_t Machine::peek8(uint16_t segment, uint16_t offset) const {
-    return state_->read8(linear(segment, offset));
-}
+uint8_t Machine::peek8(uint16_t segment, uint16_t offset) const { return state_->read8(linear(segment, offset)); }
 uint16_t Machine::peek16(uint16_t segment, uint16_t offset) const {
     return uint16_t(peek8(segment, offset) | peek8(segment, uint16_t(offset + 1)) << 8);
 }

@@ -27,8 +27,7 @@ namespace testbed {
 // 00h, then the scan code).
 namespace scan {
 inline constexpr uint8_t f1 = 0x3B, f2 = 0x3C, f3 = 0x3D, f7 = 0x41, f8 = 0x42;
-inline constexpr uint8_t home = 0x47, up = 0x48, pgup = 0x49, end = 0x4F,
-                         down = 0x50, pgdn = 0x51, insert = 0x52;
+inline constexpr uint8_t home = 0x47, up = 0x48, pgup = 0x49, end = 0x4F, down = 0x50, pgdn = 0x51, insert = 0x52;
 inline constexpr uint8_t alt_f = 0x21, alt_h = 0x23, alt_2 = 0x79, shift_f6 = 0x59;
 }  // namespace scan
 
@@ -46,8 +45,8 @@ struct EgaAnswer {
 // Port 3DAh bit 3 (vertical retrace), as the test wants it.
 struct Retrace {
     enum class Kind { always, never, alternating } kind = Kind::always;
-    unsigned period = 1;     // alternating: the bit keeps each value for this many reads
-    bool starts_set = false; // alternating: the value of the first `period` reads
+    unsigned period = 1;      // alternating: the bit keeps each value for this many reads
+    bool starts_set = false;  // alternating: the value of the first `period` reads
     static Retrace always_set() { return {Kind::always}; }
     static Retrace never_set() { return {Kind::never}; }
     static Retrace alternating(unsigned period, bool starts_set = false) {
@@ -79,12 +78,12 @@ enum class Processor { i386, i286, i8086 };
 
 struct Config {
     Processor processor = Processor::i386;
-    uint16_t text_segment = colour_text_segment;      // where the 16 KB text buffer lies
-    std::optional<EgaAnswer> ega = EgaAnswer{};       // nullopt: no EGA, BX left unchanged
-    uint16_t equipment = 0x0020;                      // int 11h; bits 4-5: 2 colour 80x25, 3 mono
+    uint16_t text_segment = colour_text_segment;  // where the 16 KB text buffer lies
+    std::optional<EgaAnswer> ega = EgaAnswer{};   // nullopt: no EGA, BX left unchanged
+    uint16_t equipment = 0x0020;                  // int 11h; bits 4-5: 2 colour 80x25, 3 mono
     Retrace retrace = Retrace::always_set();
     MouseDriver mouse = MouseDriver::installed;
-    bool stdout_redirected = false;  // handle 1 and DOS 02h go to stdout_bytes(), not the screen
+    bool stdout_redirected = false;            // handle 1 and DOS 02h go to stdout_bytes(), not the screen
     uint8_t cursor_start = 6, cursor_end = 7;  // cursor shape before the program starts
     uint8_t cursor_row = 0, cursor_col = 0;    // cursor position before the program starts
     uint8_t screen_attr = 0x07;                // every cell starts as a blank in this attribute
@@ -161,22 +160,22 @@ public:
     void move(int16_t dx, int16_t dy);  // mickeys; down is positive
 
     // ---- what a user sees
-    Cell cell(int row, int col) const;          // on the visible 80x25 page
-    Cell cell_at(unsigned index) const;         // any of the 8192 cells of the text buffer
-    std::string row_text(int row) const;        // the 80 characters of a row, raw bytes
-    std::string screen_dump() const;            // 25 rows as text with an attribute map beside
+    Cell cell(int row, int col) const;           // on the visible 80x25 page
+    Cell cell_at(unsigned index) const;          // any of the 8192 cells of the text buffer
+    std::string row_text(int row) const;         // the 80 characters of a row, raw bytes
+    std::string screen_dump() const;             // 25 rows as text with an attribute map beside
     void set_cell(int row, int col, Cell cell);  // set-up before a run; not a program write
     Cursor cursor() const;
-    uint8_t border() const;                     // BL of the last int 10h AH=0Bh (initially 0)
-    unsigned border_sets() const;               // how many times it was set
-    const std::vector<uint8_t>& mode_writes() const;  // every value written to port 3D8h
-    uint64_t retrace_reads() const;             // reads of port 3DAh
-    const std::string& stdout_bytes() const;    // redirected standard output
-    const std::string& printer_bytes() const;   // handle 4
-    unsigned bells() const;                     // BEL shown by the console or sent by DOS 02h
+    uint8_t border() const;                                            // BL of the last int 10h AH=0Bh (initially 0)
+    unsigned border_sets() const;                                      // how many times it was set
+    const std::vector<uint8_t>& mode_writes() const;                   // every value written to port 3D8h
+    uint64_t retrace_reads() const;                                    // reads of port 3DAh
+    const std::string& stdout_bytes() const;                           // redirected standard output
+    const std::string& printer_bytes() const;                          // handle 4
+    unsigned bells() const;                                            // BEL shown by the console or sent by DOS 02h
     std::optional<std::string> file(std::string_view dos_name) const;  // created file's bytes
-    const std::filesystem::path& folder() const;  // the run's current directory on the host
-    unsigned files_created() const;             // successful DOS 3Ch calls
+    const std::filesystem::path& folder() const;                       // the run's current directory on the host
+    unsigned files_created() const;                                    // successful DOS 3Ch calls
 
     // ---- how it ended
     Stop last_stop() const;
@@ -190,7 +189,7 @@ public:
     const std::vector<StrayWrite>& stray_writes() const;
     // Segment offsets in [begin, end) of the program segment that the program wrote.
     std::vector<uint16_t> program_writes_in(uint16_t begin, uint16_t end) const;
-    void forget_writes();  // clears the write record (stray writes included)
+    void forget_writes();        // clears the write record (stray writes included)
     uint16_t lowest_sp() const;  // lowest SP seen at any basic block's start since load
     // Every service the program asked for since load, served or not, with how
     // often: "int 10h AH=06h", "int 11h", "int 21h AH=40h BX=0001h" (the handle
@@ -212,6 +211,7 @@ public:
     const Config& config() const;
 
     struct State;
+
 private:
     std::unique_ptr<State> state_;
 };

@@ -13,9 +13,7 @@
 
 namespace testbed {
 
-inline uint32_t linear(uint16_t segment, uint16_t offset) {
-    return (uint32_t(segment) << 4) + offset;
-}
+inline uint32_t linear(uint16_t segment, uint16_t offset) { return (uint32_t(segment) << 4) + offset; }
 
 inline constexpr uint32_t memory_size = 0x100000;
 inline constexpr uint32_t text_buffer_size = 0x4000;
@@ -47,9 +45,7 @@ struct Machine::State {
     void note_service(uint32_t number);  // an interrupt, by its registers
     void stop(Stop why, std::string detail = {});
     void terminate(uint8_t code);
-    bool finished() const {
-        return last_stop == Stop::terminated || last_stop == Stop::break_ended;
-    }
+    bool finished() const { return last_stop == Stop::terminated || last_stop == Stop::break_ended; }
 
     // ---- registers
     uint16_t reg(int id) const;
@@ -57,7 +53,7 @@ struct Machine::State {
     void set(int id, uint16_t value);
     void set8(int id, uint8_t value);
     void set_carry(bool on);
-    void rewind_int();  // re-execute the int instruction on the next run
+    void rewind_int();                              // re-execute the int instruction on the next run
     std::string ah_name(const char* vector) const;  // "int 21h AH=09h"
 
     // ---- memory (host side: not program writes)

@@ -46,10 +46,18 @@ void Machine::State::teletype(uint8_t ch) {
             scroll_up(1, read8(cell_address(cursor_row, cursor_col) + 1), 0, 0, rows - 1, columns - 1);
     };
     switch (ch) {
-        case 0x07: ++bells; break;
-        case 0x08: if (cursor_col > 0) --cursor_col; break;
-        case 0x0D: cursor_col = 0; break;
-        case 0x0A: line_feed(); break;
+        case 0x07:
+            ++bells;
+            break;
+        case 0x08:
+            if (cursor_col > 0) --cursor_col;
+            break;
+        case 0x0D:
+            cursor_col = 0;
+            break;
+        case 0x0A:
+            line_feed();
+            break;
         default:
             put_char(cursor_row, cursor_col, ch);
             if (++cursor_col == columns) {
@@ -63,8 +71,12 @@ uint8_t Machine::State::retrace_status() {
     const uint64_t index = retrace_reads++;
     bool in_retrace = true;
     switch (config.retrace.kind) {
-        case Retrace::Kind::always: in_retrace = true; break;
-        case Retrace::Kind::never: in_retrace = false; break;
+        case Retrace::Kind::always:
+            in_retrace = true;
+            break;
+        case Retrace::Kind::never:
+            in_retrace = false;
+            break;
         case Retrace::Kind::alternating: {
             const bool first_phase = (index / std::max(config.retrace.period, 1u)) % 2 == 0;
             in_retrace = first_phase == config.retrace.starts_set;
@@ -112,8 +124,7 @@ void Machine::State::int10() {
             set8(UC_X86_REG_DL, cursor_col);
             break;
         case 0x06:
-            scroll_up(al, bh, reg8(UC_X86_REG_CH), reg8(UC_X86_REG_CL), reg8(UC_X86_REG_DH),
-                      reg8(UC_X86_REG_DL));
+            scroll_up(al, bh, reg8(UC_X86_REG_CH), reg8(UC_X86_REG_CL), reg8(UC_X86_REG_DH), reg8(UC_X86_REG_DL));
             break;
         case 0x09:
             if (page0_only()) write_run(true);
@@ -129,7 +140,9 @@ void Machine::State::int10() {
             border = bl;
             ++border_sets;
             break;
-        case 0x0E: teletype(al); break;
+        case 0x0E:
+            teletype(al);
+            break;
         case 0x12:
             if (bl != 0x10) {
                 stop(Stop::unserved, ah_name("10h") + " BL=" + std::to_string(bl) + " not served");
@@ -141,7 +154,8 @@ void Machine::State::int10() {
                 set(UC_X86_REG_CX, config.ega->features);
             }
             break;
-        default: stop(Stop::unserved, ah_name("10h") + " not served");
+        default:
+            stop(Stop::unserved, ah_name("10h") + " not served");
     }
 }
 
@@ -156,9 +170,7 @@ Cell Machine::cell_at(unsigned index) const {
     return {state_->read8(address), state_->read8(address + 1)};
 }
 
-void Machine::set_cell(int row, int col, Cell cell) {
-    state_->put_cell(row, col, cell.ch, cell.attr);
-}
+void Machine::set_cell(int row, int col, Cell cell) { state_->put_cell(row, col, cell.ch, cell.attr); }
 
 std::string Machine::row_text(int row) const {
     std::string text;
@@ -194,8 +206,8 @@ std::string Machine::screen_dump() const {
     }
     const Cursor at = cursor();
     char tail[96];
-    std::snprintf(tail, sizeof tail, "cursor row %d col %d shape %02Xh-%02Xh; attributes:", at.row,
-                  at.col, at.start, at.end);
+    std::snprintf(
+        tail, sizeof tail, "cursor row %d col %d shape %02Xh-%02Xh; attributes:", at.row, at.col, at.start, at.end);
     dump += tail;
     for (std::size_t i = 0; i < legend_attrs.size(); ++i) {
         char entry[16];

@@ -9,8 +9,8 @@ extern const FixedText<20> find_prompt_text;
 
 // The key code to go on with, and whether a search is to run now.
 struct CommandResult {
-  uint16_t key;
-  bool search;
+    uint16_t key;
+    bool search;
 };
 
 CommandResult process_command_key(uint16_t key);

@@ -7,19 +7,19 @@
 constexpr uint8_t tab = 0x09;
 
 struct [[gnu::packed]] SettingsBlock {
-  uint16_t line_count;
-  uint8_t text_attr;
-  uint8_t status_attr;
-  uint8_t mark1_attr;
-  uint8_t mark1_char;
-  uint8_t mark2_attr;
-  uint8_t mark2_char;
-  uint8_t mark3_attr;
-  uint8_t mark3_char;
-  uint8_t reserved_0d[2];
-  uint8_t reserved_0f[16];
-  char doc_file_name[10];
-  uint8_t reserved_29;
+    uint16_t line_count;
+    uint8_t text_attr;
+    uint8_t status_attr;
+    uint8_t mark1_attr;
+    uint8_t mark1_char;
+    uint8_t mark2_attr;
+    uint8_t mark2_char;
+    uint8_t mark3_attr;
+    uint8_t mark3_char;
+    uint8_t reserved_0d[2];
+    uint8_t reserved_0f[16];
+    char doc_file_name[10];
+    uint8_t reserved_29;
 };
 static_assert(sizeof(SettingsBlock) == 39);
 
@@ -32,15 +32,15 @@ extern "C" uint8_t tab_buffer[128];
 
 // A record's text: its first byte and its length.
 struct RecordText {
-  const uint8_t* text;
-  uint16_t length;
+    const uint8_t* text;
+    uint16_t length;
 };
 
 // A line expanded into tab_buffer: its length, and the place behind the
 // record's text, which is the next record's length byte.
 struct ExpandedLine {
-  const uint8_t* next;
-  uint16_t length;
+    const uint8_t* next;
+    uint16_t length;
 };
 
 // The length byte of record n (1-based), walked from record 1.

@@ -5,8 +5,8 @@
 
 // The record behind a drawn line and the running attribute after it.
 struct DrawnLine {
-  const uint8_t* next;
-  uint8_t attr;
+    const uint8_t* next;
+    uint8_t attr;
 };
 
 void draw_page_direct();

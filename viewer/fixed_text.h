@@ -7,11 +7,10 @@
 
 template <uint16_t Length>
 struct FixedText {
-  uint8_t bytes[Length];
+    uint8_t bytes[Length];
 
-  template <uint16_t Size>
-    requires(Size == Length + 1)
-  consteval FixedText(const char (&text)[Size]) : bytes{} {
-    for (uint16_t i = 0; i < Length; ++i) bytes[i] = static_cast<uint8_t>(text[i]);
-  }
+    template <uint16_t Size>
+    requires(Size == Length + 1) consteval FixedText(const char (&text)[Size]) : bytes{} {
+        for (uint16_t i = 0; i < Length; ++i) bytes[i] = static_cast<uint8_t>(text[i]);
+    }
 };

@@ -6,8 +6,8 @@
 constexpr uint16_t row_bytes = 160;
 
 struct EgaProbe {
-  bool present;
-  uint8_t display_type;
+    bool present;
+    uint8_t display_type;
 };
 
 void select_video_segment();

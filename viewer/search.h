@@ -7,8 +7,8 @@
 
 // The line at which the page is to be drawn, and whether the search missed.
 struct SearchResult {
-  uint16_t line;
-  bool missed;
+    uint16_t line;
+    bool missed;
 };
 
 void start_single_byte_search(uint8_t byte);

@@ -6,20 +6,20 @@
 // A prompt field. In memory: max_length, count, max_length bytes of buffer,
 // then `lowest` (compared signed) and `highest` (compared unsigned).
 struct InputField {
-  uint8_t max_length;
-  uint8_t count;
-  uint8_t buffer[];
+    uint8_t max_length;
+    uint8_t count;
+    uint8_t buffer[];
 };
 
 template <uint8_t Capacity>
 struct InputFieldOf {
-  uint8_t max_length;
-  uint8_t count;
-  uint8_t buffer[Capacity];
-  int8_t lowest;
-  uint8_t highest;
+    uint8_t max_length;
+    uint8_t count;
+    uint8_t buffer[Capacity];
+    int8_t lowest;
+    uint8_t highest;
 
-  InputField* field() { return reinterpret_cast<InputField*>(this); }
+    InputField* field() { return reinterpret_cast<InputField*>(this); }
 };
 
 extern uint8_t skip_retrace_wait;

@@ -20,50 +20,50 @@ constexpr FixedText<145> usage_text(
 constexpr FixedText<18> unknown_parameter_text("Unknown Parameter.");
 
 [[noreturn]] void refuse_tail() {
-  write_to_stdout(usage_text.bytes, sizeof usage_text);
-  write_to_stdout(unknown_parameter_text.bytes, sizeof unknown_parameter_text);
-  restore_cursor_and_exit();
+    write_to_stdout(usage_text.bytes, sizeof usage_text);
+    write_to_stdout(unknown_parameter_text.bytes, sizeof unknown_parameter_text);
+    restore_cursor_and_exit();
 }
 
 // The records as stored, TABs and all, then two form feeds; the printer's
 // answers are left to DOS.
 [[noreturn]] void hard_copy() {
-  write_to_stdout(printer_question.bytes, sizeof printer_question);
-  restore_cursor_shape();
-  if (answers_yes(read_key())) {
-    const uint8_t* record = document_start;
-    current_line = 0;
-    do {
-      dos_write(standard_printer, record + 1, *record);
-      dos_write(standard_printer, crlf, 2);
-      record += *record + 1;
-      ++current_line;
-    } while (current_line < settings_block.line_count);
-    dos_write(standard_printer, form_feeds, 2);
-  }
-  restore_cursor_and_exit();
+    write_to_stdout(printer_question.bytes, sizeof printer_question);
+    restore_cursor_shape();
+    if (answers_yes(read_key())) {
+        const uint8_t* record = document_start;
+        current_line = 0;
+        do {
+            dos_write(standard_printer, record + 1, *record);
+            dos_write(standard_printer, crlf, 2);
+            record += *record + 1;
+            ++current_line;
+        } while (current_line < settings_block.line_count);
+        dos_write(standard_printer, form_feeds, 2);
+    }
+    restore_cursor_and_exit();
 }
 
 }  // namespace
 
 void parse_command_switch() {
-  if (command_tail[0] == 0 && command_tail[1] == '\r') return;
-  if (command_tail[0] == 1 && command_tail[1] == ' ') return;
-  if (command_tail[2] != '/') refuse_tail();
-  switch (command_tail[3]) {
-    case 's':
-      direct_video = 0;
-      return;
-    case 'c':
-      skip_retrace_wait = 0;
-      return;
-    case 'p':
-      pause_mode = 1;
-      direct_video = 0;
-      return;
-    case 'h':
-      hard_copy();
-    default:
-      refuse_tail();
-  }
+    if (command_tail[0] == 0 && command_tail[1] == '\r') return;
+    if (command_tail[0] == 1 && command_tail[1] == ' ') return;
+    if (command_tail[2] != '/') refuse_tail();
+    switch (command_tail[3]) {
+        case 's':
+            direct_video = 0;
+            return;
+        case 'c':
+            skip_retrace_wait = 0;
+            return;
+        case 'p':
+            pause_mode = 1;
+            direct_video = 0;
+            return;
+        case 'h':
+            hard_copy();
+        default:
+            refuse_tail();
+    }
 }

@@ -25,8 +25,7 @@ constexpr uint16_t printer_handle = 4, clone_handle = 5;  // the virtual PC's fi
 constexpr unsigned kLines = 25;
 constexpr uint8_t text_attr = 0x1F;
 
-const std::string clone_question =
-    "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
+const std::string clone_question = "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
 const std::string print_question = "Printer ready? <y/n>: ";
 
 // The three forms the cleared text area can take under a question.
@@ -50,8 +49,7 @@ std::string blank(Screen screen, std::size_t cells) {
 
 std::string services_and_memory(const Machine& m) {
     std::string why = unexpected_services(m);
-    if (const auto kept = dayview_test::memory_kept(m, fixture(kLines).ranges); !kept)
-        why += kept.message();
+    if (const auto kept = dayview_test::memory_kept(m, fixture(kLines).ranges); !kept) why += kept.message();
     return why;
 }
 
@@ -121,9 +119,7 @@ std::string kept_output(const WriteCase& c) {
         written_document(std::vector<std::string>(records.begin(), records.begin() + (c.line - 1)));
     const std::string line = written_document({records[c.line - 1]});  // with its CR LF
     const std::size_t text = line.size() - 2;
-    const std::size_t took = c.kind == WriteFault::Kind::fail ? 0
-                             : c.written < 0                  ? text / 2
-                                                              : std::size_t(c.written);
+    const std::size_t took = c.kind == WriteFault::Kind::fail ? 0 : c.written < 0 ? text / 2 : std::size_t(c.written);
     return before + line.substr(0, (c.part == Part::crlf ? text : 0) + took);
 }
 
@@ -135,7 +131,9 @@ TEST_P(WriteFaults, EndWithTheMessageKeepingWhatWasWritten) {
     const std::size_t text = written_document({fixture(kLines).records[c.line - 1]}).size() - 2;
     Config config = machine_for(p.screen);
     config.write_faults.push_back({p.clone ? clone_handle : printer_handle,
-                                   2 * c.line - (c.part == Part::text ? 1 : 0), c.kind, 5,
+                                   2 * c.line - (c.part == Part::text ? 1 : 0),
+                                   c.kind,
+                                   5,
                                    uint16_t(c.written < 0 ? text / 2 : unsigned(c.written))});
     Machine m = dayview_test::start_viewer(fixture(kLines).build, tail_for(p.screen), config);
     const std::string status = m.row_text(24);
@@ -172,14 +170,12 @@ TEST_P(WriteFaults, EndWithTheMessageKeepingWhatWasWritten) {
     EXPECT_EQ(m.cursor().end, 7);
     expect_start_up_border(m, p.screen);
     // One write to the handle was the faulty one; none followed it.
-    EXPECT_EQ(m.services_called().at(std::string("int 21h AH=40h BX=000") +
-                                     (p.clone ? "5h" : "4h")),
+    EXPECT_EQ(m.services_called().at(std::string("int 21h AH=40h BX=000") + (p.clone ? "5h" : "4h")),
               2 * c.line - (c.part == Part::text ? 1 : 0));
     EXPECT_EQ(services_and_memory(m), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, WriteFaults, ::testing::ValuesIn(write_fault_cases()),
-                         write_fault_name);
+INSTANTIATE_TEST_SUITE_P(Matrix, WriteFaults, ::testing::ValuesIn(write_fault_cases()), write_fault_name);
 
 // ---- the hard copy looks at none of its writes
 
@@ -223,13 +219,13 @@ TEST_P(HardCopyFaults, EverythingElseStillReachesThePrinter) {
     EXPECT_EQ(services_and_memory(m), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Matrix, HardCopyFaults,
-    ::testing::Values(HardCopyCase{"first_record_fails", 1, WriteFault::Kind::fail, 0},
-                      HardCopyCase{"middle_crlf_fails", 26, WriteFault::Kind::fail, 0},
-                      HardCopyCase{"middle_record_short", 25, WriteFault::Kind::short_write, 3},
-                      HardCopyCase{"form_feeds_fail", 2 * kLines + 1, WriteFault::Kind::fail, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Matrix,
+                         HardCopyFaults,
+                         ::testing::Values(HardCopyCase{"first_record_fails", 1, WriteFault::Kind::fail, 0},
+                                           HardCopyCase{"middle_crlf_fails", 26, WriteFault::Kind::fail, 0},
+                                           HardCopyCase{"middle_record_short", 25, WriteFault::Kind::short_write, 3},
+                                           HardCopyCase{"form_feeds_fail", 2 * kLines + 1, WriteFault::Kind::fail, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a create that fails
 
@@ -258,8 +254,8 @@ TEST_P(CreateFault, SaysSoWaitsForAKeyRepaintsThePageAndTheNextCloneWorks) {
     m.run();
     ASSERT_EQ(m.last_stop(), Stop::idle);
     EXPECT_EQ(m.peek16("page_top"), kLines - 24);
-    const PageForm form{screen != Screen::stdout_pages,
-                        uint8_t(screen == Screen::monochrome ? 0x07 : text_attr), text_attr};
+    const PageForm form{
+        screen != Screen::stdout_pages, uint8_t(screen == Screen::monochrome ? 0x07 : text_attr), text_attr};
     EXPECT_EQ(compare_text_area(m, page_cells(fixture(kLines).records, kLines - 24, form)), "");
     EXPECT_EQ(m.files_created(), 0u);
     EXPECT_EQ(m.services_called().count("int 21h AH=40h BX=0005h"), 0u);
@@ -277,7 +273,8 @@ TEST_P(CreateFault, SaysSoWaitsForAKeyRepaintsThePageAndTheNextCloneWorks) {
     EXPECT_EQ(services_and_memory(m), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, CreateFault,
+INSTANTIATE_TEST_SUITE_P(Matrix,
+                         CreateFault,
                          ::testing::Values(Screen::colour, Screen::stdout_pages, Screen::monochrome),
                          [](const auto& info) { return std::string(screen_names[int(info.param)]); });
 
@@ -299,12 +296,14 @@ Config with(void (*set)(Config&)) {
 }
 
 const MachineCase machine_cases[] = {
-    {"no_mouse_driver_null_vector", 485, 0,
-     with([](Config& c) { c.mouse = testbed::MouseDriver::null_vector; })},
-    {"no_mouse_driver_bare_iret", 485, 1,
-     with([](Config& c) { c.mouse = testbed::MouseDriver::bare_iret; })},
-    {"ega_colour", 485, 0, with([](Config& c) { c.ega = testbed::EgaAnswer{0, 0, 0x0009}; })},
-    {"vga_colour", 485, 2, with([](Config& c) { c.ega = testbed::EgaAnswer{0, 3, 0x0009}; })},
+    {"no_mouse_driver_null_vector", 485, 0, with([](Config& c) { c.mouse = testbed::MouseDriver::null_vector; })},
+    {"no_mouse_driver_bare_iret", 485, 1, with([](Config& c) { c.mouse = testbed::MouseDriver::bare_iret; })},
+    {"ega_colour", 485, 0, with([](Config& c) {
+         c.ega = testbed::EgaAnswer{0, 0, 0x0009};
+     })},
+    {"vga_colour", 485, 2, with([](Config& c) {
+         c.ega = testbed::EgaAnswer{0, 3, 0x0009};
+     })},
     // A CGA answers no EGA call, and its retrace comes and goes.
     {"cga", 485, 2, with([](Config& c) {
          c.ega.reset();
@@ -353,8 +352,9 @@ TEST_P(MachineFaults, EveryRuleHoldsAndEscEndsAsEver) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, MachineFaults, ::testing::ValuesIn(machine_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Matrix, MachineFaults, ::testing::ValuesIn(machine_cases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 }  // namespace
 }  // namespace dayview_soak

@@ -22,18 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool bible_installed() {
-    return std::system("command -v bible > /dev/null 2>&1") == 0;
-}
+bool bible_installed() { return std::system("command -v bible > /dev/null 2>&1") == 0; }
 
 int run(const std::string& command) {
     const int status = std::system((command + " > /dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,8 +38,7 @@ std::string read_file(const fs::path& path) {
 
 class TempDir {
 public:
-    TempDir()
-        : path_(fs::temp_directory_path() / ("dayview-february-" + std::to_string(::getpid()))) {
+    TempDir() : path_(fs::temp_directory_path() / ("dayview-february-" + std::to_string(::getpid()))) {
         fs::create_directories(path_);
     }
     ~TempDir() { fs::remove_all(path_); }
@@ -53,9 +48,7 @@ private:
     fs::path path_;
 };
 
-std::string day_name(int day) {
-    return (day < 10 ? "FEB0" : "FEB") + std::to_string(day);
-}
+std::string day_name(int day) { return (day < 10 ? "FEB0" : "FEB") + std::to_string(day); }
 
 TEST(ReadingCommand, RefusesABadCommandLineAndWritesNothing) {
     TempDir dir;
@@ -74,8 +67,7 @@ TEST(ReadingCommand, RefusesABadCommandLineAndWritesNothing) {
 class KjvReading : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!bible_installed())
-            GTEST_SKIP() << "the bible program (Debian package bible-kjv) is not installed";
+        if (!bible_installed()) GTEST_SKIP() << "the bible program (Debian package bible-kjv) is not installed";
     }
 };
 
@@ -95,8 +87,7 @@ TEST_F(KjvReading, BookTableMatchesThePackage) {
         const ChapterRef ref = chapter_at(n);
         if (ref.chapter != ref.book->chapters) continue;
         EXPECT_NO_THROW(chapter_verses(ref)) << ref.book->name;
-        EXPECT_THROW(chapter_verses({ref.book, ref.chapter + 1}), std::runtime_error)
-            << ref.book->name;
+        EXPECT_THROW(chapter_verses({ref.book, ref.chapter + 1}), std::runtime_error) << ref.book->name;
     }
 }
 
@@ -107,23 +98,19 @@ TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheShippedLayout) {
         const std::string name = day_name(day);
         const fs::path document = dir.path() / (name + ".TXT");
         const fs::path build = dir.path() / (name + ".EXE");
-        ASSERT_EQ(run(std::string(DAYVIEW_READING_COMMAND) + " " + std::to_string(day) + " -o " +
-                      quoted(document)),
-                  0);
-        ASSERT_EQ(run(std::string(DAYVIEW_BUILD_COMMAND) + " --clone-name " + name + ".TXT " +
-                      quoted(document) + " -o " + quoted(build)),
+        ASSERT_EQ(run(std::string(DAYVIEW_READING_COMMAND) + " " + std::to_string(day) + " -o " + quoted(document)), 0);
+        ASSERT_EQ(run(std::string(DAYVIEW_BUILD_COMMAND) + " --clone-name " + name + ".TXT " + quoted(document) +
+                      " -o " + quoted(build)),
                   0);
 
         const std::string text = read_file(document);
-        const std::vector<std::string> records =
-            read_document(document.string(), text, Encoding::cp437);
+        const std::vector<std::string> records = read_document(document.string(), text, Encoding::cp437);
         Settings settings;
         settings.doc_file_name = name + ".TXT";
         EXPECT_TRUE(validate(document.string(), records, settings).empty()) << "warnings";
 
         const std::string bytes = read_file(build);
-        const BuildInfo info =
-            read_build_info({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        const BuildInfo info = read_build_info({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         EXPECT_EQ(info.settings, settings);
         EXPECT_EQ(info.records, records);
         ASSERT_LE(records.size(), kMaxLines);
@@ -164,11 +151,8 @@ TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheShippedLayout) {
                 ASSERT_TRUE(record.starts_with("\t  ") && record.size() > 3) << "line " << i;
                 if (record[3] == ' ') {
                     std::size_t end = 4;
-                    while (end < record.size() &&
-                           std::isdigit(static_cast<unsigned char>(record[end])))
-                        ++end;
-                    EXPECT_EQ(record.substr(4, end - 4), std::to_string(last_verse + 1))
-                        << "line " << i;
+                    while (end < record.size() && std::isdigit(static_cast<unsigned char>(record[end]))) ++end;
+                    EXPECT_EQ(record.substr(4, end - 4), std::to_string(last_verse + 1)) << "line " << i;
                     EXPECT_EQ(record.substr(end, 2), ". ") << "line " << i;
                     last_verse += 1;
                     end += 2;

@@ -37,8 +37,7 @@ protected:
     // command's file; made once, since every chapter is a run of `bible`.
     static const std::vector<std::string>& records() {
         static const std::vector<std::string> made = dayview::read_document(
-            "FEB01.TXT", dayview::document_text(dayview::february_document(kDay)),
-            dayview::Encoding::cp437);
+            "FEB01.TXT", dayview::document_text(dayview::february_document(kDay)), dayview::Encoding::cp437);
         return made;
     }
 
@@ -54,8 +53,7 @@ protected:
 TEST_F(FebruaryFirst, ChapterJumpWalksEveryHeadingInOrderAndWraps) {
     const std::vector<unsigned> headings = heading_lines();
     std::vector<std::string> expected_texts, texts;
-    for (const dayview::ChapterRef& ref :
-         dayview::chapters_of_day(dayview::kDaysBeforeFebruary + kDay))
+    for (const dayview::ChapterRef& ref : dayview::chapters_of_day(dayview::kDaysBeforeFebruary + kDay))
         expected_texts.push_back(dayview::heading_line(ref));
     for (unsigned line : headings) texts.push_back(records()[line]);
     ASSERT_EQ(texts, expected_texts);
@@ -64,8 +62,7 @@ TEST_F(FebruaryFirst, ChapterJumpWalksEveryHeadingInOrderAndWraps) {
     // Each hit on the aligned page that holds it, its NUL the one cell lit;
     // the last F2 finds nothing further and wraps to line 4 without a bell.
     std::vector<SearchStep> steps;
-    for (unsigned line : headings)
-        steps.push_back({keys::f2, line / 24 * 24, 0, heading_nul(int(line % 24))});
+    for (unsigned line : headings) steps.push_back({keys::f2, line / 24 * 24, 0, heading_nul(int(line % 24))});
     steps.push_back({keys::f2, 0, 0, heading_nul(4)});
     SearchScreen screen(records(), shipped_settings());
     ASSERT_TRUE(screen.shows_page(0));
@@ -93,8 +90,9 @@ TEST_F(FebruaryFirst, FindLandsOnThePageOfALaterChapterWithTheWordLit) {
     int column = int(offset);
     for (std::size_t i = 0; i < offset; ++i) column += records()[line][i] == '\t' ? 7 : 0;
     SearchScreen screen(records(), shipped_settings());
-    expect_steps(screen, {{find("Leprosy"), line / 24 * 24, 0,
-                           Highlight{int(line % 24), column, records()[line].substr(offset, 7)}}});
+    expect_steps(
+        screen,
+        {{find("Leprosy"), line / 24 * 24, 0, Highlight{int(line % 24), column, records()[line].substr(offset, 7)}}});
 }
 
 TEST_F(FebruaryFirst, CloneInDosboxIsTheDocumentWithTabsExpandedAndCrLf) {
@@ -104,8 +102,7 @@ TEST_F(FebruaryFirst, CloneInDosboxIsTheDocumentWithTabsExpandedAndCrLf) {
         for (char c : record) c == '\t' ? expected.append(8, ' ') : expected.append(1, c);
         expected += "\r\n";
     }
-    const auto run =
-        run_in_dosbox(make_build(records(), shipped_settings()), keys::alt_f + "y" + keys::esc);
+    const auto run = run_in_dosbox(make_build(records(), shipped_settings()), keys::alt_f + "y" + keys::esc);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.return_code, 0);
     ASSERT_EQ(run.files.count("FEB01.TXT"), 1u);

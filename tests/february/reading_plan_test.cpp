@@ -8,9 +8,7 @@
 namespace dayview {
 namespace {
 
-std::string name_of(const ChapterRef& ref) {
-    return std::string(ref.book->name) + " " + std::to_string(ref.chapter);
-}
+std::string name_of(const ChapterRef& ref) { return std::string(ref.book->name) + " " + std::to_string(ref.chapter); }
 
 TEST(ReadingPlan, DaysCoverEveryChapterOnceInOrder) {
     EXPECT_EQ(first_chapter_of_day(1), 1);

@@ -59,20 +59,21 @@ TEST_P(NotABuild, IsRefusedWithTheReason) {
 const auto kViewerSize = fake_viewer().size();
 
 INSTANTIATE_TEST_SUITE_P(
-    Damages, NotABuild,
-    testing::Values(
-        Damage{"Truncated", [](auto& f) { f.resize(0x40 + kViewerSize - 1); }, "too short"},
-        Damage{"Empty", [](auto& f) { f.clear(); }, "too short"},
-        Damage{"NoSignature", [](auto& f) { f[0] = 'X'; }, "no MZ signature"},
-        Damage{"OtherStack", [](auto& f) { f[0x10] = 0x00; }, "MZ header"},
-        Damage{"SizeNotInHeader", [](auto& f) { f.push_back(0); }, "MZ header"},
-        Damage{"OtherJump", [](auto& f) { f[0x40 + 1] ^= 1; }, "viewer"},
-        Damage{"OtherKeptSettingsByte", [](auto& f) { f[0x40 + 0x0D] ^= 1; }, "viewer"},
-        Damage{"OtherByte29h", [](auto& f) { f[0x40 + 0x29] ^= 1; }, "viewer"},
-        Damage{"OtherCode", [](auto& f) { f[0x40 + kViewerSize - 1] ^= 1; }, "viewer"},
-        Damage{"LineCountShort", [](auto& f) { f[0x40 + 3] -= 1; }, "bytes follow its last record"},
-        Damage{"LineCountLong", [](auto& f) { f[0x40 + 3] += 1; }, "records end before line 6"},
-        Damage{"RecordPastEnd", [](auto& f) { f[0x40 + kViewerSize] = 200; }, "record 1 runs past the image"}),
+    Damages,
+    NotABuild,
+    testing::Values(Damage{"Truncated", [](auto& f) { f.resize(0x40 + kViewerSize - 1); }, "too short"},
+                    Damage{"Empty", [](auto& f) { f.clear(); }, "too short"},
+                    Damage{"NoSignature", [](auto& f) { f[0] = 'X'; }, "no MZ signature"},
+                    Damage{"OtherStack", [](auto& f) { f[0x10] = 0x00; }, "MZ header"},
+                    Damage{"SizeNotInHeader", [](auto& f) { f.push_back(0); }, "MZ header"},
+                    Damage{"OtherJump", [](auto& f) { f[0x40 + 1] ^= 1; }, "viewer"},
+                    Damage{"OtherKeptSettingsByte", [](auto& f) { f[0x40 + 0x0D] ^= 1; }, "viewer"},
+                    Damage{"OtherByte29h", [](auto& f) { f[0x40 + 0x29] ^= 1; }, "viewer"},
+                    Damage{"OtherCode", [](auto& f) { f[0x40 + kViewerSize - 1] ^= 1; }, "viewer"},
+                    Damage{"LineCountShort", [](auto& f) { f[0x40 + 3] -= 1; }, "bytes follow its last record"},
+                    Damage{"LineCountLong", [](auto& f) { f[0x40 + 3] += 1; }, "records end before line 6"},
+                    Damage{
+                        "RecordPastEnd", [](auto& f) { f[0x40 + kViewerSize] = 200; }, "record 1 runs past the image"}),
     [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 }  // namespace

@@ -89,10 +89,11 @@ TEST_P(MzHeader, EveryFieldAndTheFileSize) {
 
 // File sizes just below, at and above a page boundary; images a whole
 // number of paragraphs and one byte more.
-INSTANTIATE_TEST_SUITE_P(PageAndParagraphEdges, MzHeader,
-                         testing::Values(HeaderCase{405, 511, 1, 0x1000 - 28},   // image 447
-                                         HeaderCase{406, 0, 1, 0x1000 - 28},     // image 448 = 28 paragraphs
-                                         HeaderCase{407, 1, 2, 0x1000 - 29},     // image 449
+INSTANTIATE_TEST_SUITE_P(PageAndParagraphEdges,
+                         MzHeader,
+                         testing::Values(HeaderCase{405, 511, 1, 0x1000 - 28},  // image 447
+                                         HeaderCase{406, 0, 1, 0x1000 - 28},    // image 448 = 28 paragraphs
+                                         HeaderCase{407, 1, 2, 0x1000 - 29},    // image 449
                                          HeaderCase{29099 - 42, 29099 + 64 - 56 * 512, 57, 0x1000 - 1819}),
                          [](const testing::TestParamInfo<HeaderCase>& info) {
                              return "Image" + std::to_string(42 + info.param.code_size);
@@ -119,7 +120,9 @@ TEST(EmbeddedViewer, DocumentStartIsTheViewersLinkerSymbol) {
 
     const auto file = assemble_build(std::vector<std::string>{"first"}, Settings{});
     EXPECT_EQ(file[0x40], 0xE9) << "entry jump";
-    EXPECT_EQ(std::string(file.begin() + 0x40 + (document_start - 0x100), file.end()), "\x05" "first");
+    EXPECT_EQ(std::string(file.begin() + 0x40 + (document_start - 0x100), file.end()),
+              "\x05"
+              "first");
 }
 
 TEST(EmbeddedViewer, CarriesTheShippedSettings) {

@@ -46,8 +46,9 @@ protected:
         for (const auto& arg : args) command += " '" + arg + "'";
         command += " >stdout.log 2>stderr.log";
         const int status = std::system(command.c_str());
-        Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(dir_ / "stdout.log"),
-                   read_text(dir_ / "stderr.log")};
+        Outcome result{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                       read_text(dir_ / "stdout.log"),
+                       read_text(dir_ / "stderr.log")};
         fs::remove(dir_ / "stdout.log");
         fs::remove(dir_ / "stderr.log");
         return result;
@@ -70,8 +71,23 @@ protected:
 
 TEST_F(Command, BuildsWithEveryOptionAndReportsTheLayout) {
     write("doc.txt", "\t\t\t\t   February 1\r\n\r\n\t \0Genesis   1\r\n"s);
-    const Outcome r = run({"--encoding", "cp437", "--clone-name", "day01.txt", "--text-attr", "07", "--status-attr", "70",
-                       "--mark1", "b0:1e", "--mark2", "B1:2F", "--mark3", "B2:3", "doc.txt", "-o", "DAY01.EXE"});
+    const Outcome r = run({"--encoding",
+                           "cp437",
+                           "--clone-name",
+                           "day01.txt",
+                           "--text-attr",
+                           "07",
+                           "--status-attr",
+                           "70",
+                           "--mark1",
+                           "b0:1e",
+                           "--mark2",
+                           "B1:2F",
+                           "--mark3",
+                           "B2:3",
+                           "doc.txt",
+                           "-o",
+                           "DAY01.EXE"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(files(), (std::vector<std::string>{"DAY01.EXE", "doc.txt"}));
@@ -87,8 +103,10 @@ TEST_F(Command, BuildsWithEveryOptionAndReportsTheLayout) {
     EXPECT_EQ(bytes_of("DAY01.EXE"), assemble_build(records, expected));
 
     const std::size_t start = embedded_viewer().size();
-    EXPECT_TRUE(mentions(r.out, {"wrote DAY01.EXE: 3 lines", std::to_string(start - 0x2A) + " bytes from image offset 002Ah",
-                                 "image offset " + hex(start, 4) + "h (segment offset " + hex(start + 0x100, 4) + "h)"}));
+    EXPECT_TRUE(mentions(r.out,
+                         {"wrote DAY01.EXE: 3 lines",
+                          std::to_string(start - 0x2A) + " bytes from image offset 002Ah",
+                          "image offset " + hex(start, 4) + "h (segment offset " + hex(start + 0x100, 4) + "h)"}));
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
 }
 
@@ -98,10 +116,16 @@ TEST_F(Command, InfoShowsWhatTheBuildHolds) {
     const Outcome r = run({"--info", "X.EXE"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::size_t start = embedded_viewer().size();
-    EXPECT_TRUE(mentions(r.out, {"clone name   X.DOC\n", "text attr    1F\n", "status attr  4E\n", "mark1        E0:20\n",
-                                 "mark2        E5:5E\n", "mark3        E2:07\n", "lines        2\n",
-                                 "image size   " + std::to_string(start + 8) + " bytes\n",
-                                 "image offset " + hex(start, 4) + "h (segment offset " + hex(start + 0x100, 4) + "h)"}));
+    EXPECT_TRUE(mentions(r.out,
+                         {"clone name   X.DOC\n",
+                          "text attr    1F\n",
+                          "status attr  4E\n",
+                          "mark1        E0:20\n",
+                          "mark2        E5:5E\n",
+                          "mark3        E2:07\n",
+                          "lines        2\n",
+                          "image size   " + std::to_string(start + 8) + " bytes\n",
+                          "image offset " + hex(start, 4) + "h (segment offset " + hex(start + 0x100, 4) + "h)"}));
 }
 
 TEST_F(Command, InfoRefusesWhatIsNotABuild) {
@@ -155,16 +179,27 @@ std::string lines(std::size_t count, const std::string& line) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Refusals, CommandRefusal,
+    Refusals,
+    CommandRefusal,
     testing::Values(
         RefusedRun{"NoLine", "", {}, {"doc.txt: ", "no line", "1 to 6144"}},
         RefusedRun{"TooManyLines", lines(6145, "x"), {}, {"doc.txt: line 6145: ", "6144"}},
         RefusedRun{"LineOver254", lines(2, "x") + std::string(300, 'x'), {}, {"doc.txt: line 3: ", "300 bytes", "254"}},
-        RefusedRun{"ExpansionOver128", "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tx\n", {}, {"doc.txt: line 1: ", "expands to 129", "128"}},
-        RefusedRun{"NoRoomForTheStack", lines(480, std::string(127, 'x')), {}, {"doc.txt: line ", "4096 bytes for the stack below FFFEh"}},
+        RefusedRun{"ExpansionOver128",
+                   "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tx\n",
+                   {},
+                   {"doc.txt: line 1: ", "expands to 129", "128"}},
+        RefusedRun{"NoRoomForTheStack",
+                   lines(480, std::string(127, 'x')),
+                   {},
+                   {"doc.txt: line ", "4096 bytes for the stack below FFFEh"}},
         RefusedRun{"DeviceCloneName", "x\n", {"--clone-name", "PRN.TXT"}, {"clone name \"PRN.TXT\"", "device"}},
-        RefusedRun{"CloneNameWithDirectory", "x\n", {"--clone-name", "C:\\F.TXT"}, {"clone name", "no drive, directory"}},
-        RefusedRun{"Utf8WithoutCp437Form", "ok\n\xE2\x82\xAC\n", {"--encoding", "utf-8"}, {"doc.txt: line 2, column 1: ", "U+20AC"}},
+        RefusedRun{
+            "CloneNameWithDirectory", "x\n", {"--clone-name", "C:\\F.TXT"}, {"clone name", "no drive, directory"}},
+        RefusedRun{"Utf8WithoutCp437Form",
+                   "ok\n\xE2\x82\xAC\n",
+                   {"--encoding", "utf-8"},
+                   {"doc.txt: line 2, column 1: ", "U+20AC"}},
         RefusedRun{"MissingInput", "x", {"--clone-name", "X", "nothing.txt", "--output"}, {"cannot open"}}),
     [](const testing::TestParamInfo<RefusedRun>& info) { return info.param.name; });
 
@@ -216,9 +251,15 @@ TEST_F(Command, CommandLineNotUnderstoodExitsTwo) {
 TEST_F(Command, HelpAndVersion) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(mentions(help.out, {"Usage: dayview-build [options] INPUT -o OUTPUT.EXE\n", "--info BUILD.EXE",
-                                    "--encoding cp437|utf-8", "--clone-name", "(default FEB01.TXT)", "--mark3 CC:AA",
-                                    "(default E2:07)", "4096 bytes for the stack"}));
+    EXPECT_TRUE(mentions(help.out,
+                         {"Usage: dayview-build [options] INPUT -o OUTPUT.EXE\n",
+                          "--info BUILD.EXE",
+                          "--encoding cp437|utf-8",
+                          "--clone-name",
+                          "(default FEB01.TXT)",
+                          "--mark3 CC:AA",
+                          "(default E2:07)",
+                          "4096 bytes for the stack"}));
     EXPECT_EQ(run({"-h"}).out, help.out);
 
     const Outcome version = run({"--version"});

@@ -24,22 +24,23 @@ TEST_P(LineSplitting, GivesTheRecords) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LineSplitting,
-    testing::Values(SplitCase{"", {}},
-                    SplitCase{"one", {"one"}},
-                    SplitCase{"one\ntwo\n", {"one", "two"}},
-                    SplitCase{"one\r\ntwo\r\n", {"one", "two"}},
-                    SplitCase{"one\r\ntwo", {"one", "two"}},
-                    // An empty line, with or without its CR, is one blank.
-                    SplitCase{"\n", {" "}},
-                    SplitCase{"a\n\nb\r\n\r\nc\n", {"a", " ", "b", " ", "c"}},
-                    // Only the CR right before an LF ends a line; others are bytes.
-                    SplitCase{"a\rb\n", {"a\rb"}},
-                    SplitCase{"a\r\r\n", {"a\r"}},
-                    SplitCase{"\r", {"\r"}},
-                    // TAB, NUL and every other control byte pass through.
-                    SplitCase{"\t \0Psalms  23\n\x01\x1F\x7F\n"s, {"\t \0Psalms  23"s, "\x01\x1F\x7F"}}));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         LineSplitting,
+                         testing::Values(SplitCase{"", {}},
+                                         SplitCase{"one", {"one"}},
+                                         SplitCase{"one\ntwo\n", {"one", "two"}},
+                                         SplitCase{"one\r\ntwo\r\n", {"one", "two"}},
+                                         SplitCase{"one\r\ntwo", {"one", "two"}},
+                                         // An empty line, with or without its CR, is one blank.
+                                         SplitCase{"\n", {" "}},
+                                         SplitCase{"a\n\nb\r\n\r\nc\n", {"a", " ", "b", " ", "c"}},
+                                         // Only the CR right before an LF ends a line; others are bytes.
+                                         SplitCase{"a\rb\n", {"a\rb"}},
+                                         SplitCase{"a\r\r\n", {"a\r"}},
+                                         SplitCase{"\r", {"\r"}},
+                                         // TAB, NUL and every other control byte pass through.
+                                         SplitCase{"\t \0Psalms  23\n\x01\x1F\x7F\n"s,
+                                                   {"\t \0Psalms  23"s, "\x01\x1F\x7F"}}));
 
 TEST(Cp437Document, BytesStandAsTheyAre) {
     EXPECT_EQ(read_document("doc.txt", "\xE0\xE1\xE2\xFF\x80\xC4\xDA\n", Encoding::cp437),
@@ -62,7 +63,10 @@ TEST(Utf8Document, EveryUpperHalfCharacterHasItsByte) {
 }
 
 TEST(Utf8Document, MarkerCharactersBecomeMarkerBytes) {
-    EXPECT_EQ(read_document("doc.txt", "αaßbΓ", Encoding::utf8), Records{"\xE0" "a\xE1" "b\xE2"});
+    EXPECT_EQ(read_document("doc.txt", "αaßbΓ", Encoding::utf8),
+              Records{"\xE0"
+                      "a\xE1"
+                      "b\xE2"});
 }
 
 struct RefusedCase {
@@ -85,8 +89,12 @@ TEST_P(Utf8Refusal, NamesFileLineAndColumn) {
 
 // Columns count characters, not bytes.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Refusal,
-    testing::Values(RefusedCase{"Smiley", "first\r\nab\u263Ac\r\n", "line 2, column 3", "U+263A \"\u263A\" has no code page 437 form"},
+    Cases,
+    Utf8Refusal,
+    testing::Values(RefusedCase{"Smiley",
+                                "first\r\nab\u263Ac\r\n",
+                                "line 2, column 3",
+                                "U+263A \"\u263A\" has no code page 437 form"},
                     RefusedCase{"AfterWideCharacters", "ü€", "line 1, column 2", "U+20AC"},
                     RefusedCase{"OutsideBmp", "x\n\n\U0001F600", "line 3, column 1", "U+1F600"},
                     RefusedCase{"ByteOrderMark", "\uFEFFtext", "line 1, column 1", "U+FEFF"},

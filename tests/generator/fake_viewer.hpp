@@ -15,10 +15,22 @@
 namespace dayview::test {
 
 inline std::vector<std::uint8_t> fake_viewer(std::size_t code_size = 100) {
-    std::vector<std::uint8_t> image = {0xE9, 0x34, 0x12,                        // jump
-                                       0x00, 0x00, 0x1F, 0x4E, 0x20, 0xE0, 0x50, 0xE1, 0x07, 0xE2,
-                                       0x44, 0x56};                              // kept: 0Dh-0Eh
-    for (std::uint8_t i = 0; i < 16; ++i) image.push_back(0xA0 + i);             // kept: 0Fh-1Eh
+    std::vector<std::uint8_t> image = {0xE9,
+                                       0x34,
+                                       0x12,  // jump
+                                       0x00,
+                                       0x00,
+                                       0x1F,
+                                       0x4E,
+                                       0x20,
+                                       0xE0,
+                                       0x50,
+                                       0xE1,
+                                       0x07,
+                                       0xE2,
+                                       0x44,
+                                       0x56};                         // kept: 0Dh-0Eh
+    for (std::uint8_t i = 0; i < 16; ++i) image.push_back(0xA0 + i);  // kept: 0Fh-1Eh
     const std::string_view name = "FEB01.TXT";
     image.insert(image.end(), name.begin(), name.end());
     image.push_back(0x00);

@@ -7,7 +7,8 @@ namespace {
 
 using Records = std::vector<std::string>;
 
-std::string refusal(const Records& records, const Settings& settings = {},
+std::string refusal(const Records& records,
+                    const Settings& settings = {},
                     const std::vector<std::uint8_t>& viewer = fake_viewer()) {
     try {
         validate("doc.txt", records, settings, viewer);
@@ -39,13 +40,15 @@ TEST_P(Refusal, NamesFileLineAndLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Limits, Refusal,
-    testing::Values(LimitCase{"NoLine", {}, {"doc.txt: ", "no line", "1 to 6144"}},
-                    LimitCase{"TooManyLines", Records(6145, "x"), {"doc.txt: line 6145: ", "more than 6144 lines"}},
-                    LimitCase{"LongerThan254", {"a", "b", std::string(255, 'x')}, {"doc.txt: line 3: ", "255 bytes", "254"}},
-                    LimitCase{"EmptyRecord", {"a", ""}, {"doc.txt: line 2: ", "0 bytes", "1 to 254"}},
-                    LimitCase{"ExpandsPast128", {std::string(129, 'x')}, {"doc.txt: line 1: ", "expands to 129", "128"}},
-                    LimitCase{"TabsPast128", {"a", std::string(16, '\t') + "x"}, {"doc.txt: line 2: ", "expands to 129", "128"}}),
+    Limits,
+    Refusal,
+    testing::Values(
+        LimitCase{"NoLine", {}, {"doc.txt: ", "no line", "1 to 6144"}},
+        LimitCase{"TooManyLines", Records(6145, "x"), {"doc.txt: line 6145: ", "more than 6144 lines"}},
+        LimitCase{"LongerThan254", {"a", "b", std::string(255, 'x')}, {"doc.txt: line 3: ", "255 bytes", "254"}},
+        LimitCase{"EmptyRecord", {"a", ""}, {"doc.txt: line 2: ", "0 bytes", "1 to 254"}},
+        LimitCase{"ExpandsPast128", {std::string(129, 'x')}, {"doc.txt: line 1: ", "expands to 129", "128"}},
+        LimitCase{"TabsPast128", {"a", std::string(16, '\t') + "x"}, {"doc.txt: line 2: ", "expands to 129", "128"}}),
     [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 // The image may reach 61182 bytes: FFFEh less the 4096-byte stack reserve
@@ -60,8 +63,11 @@ TEST(Validate, ImageMustLeaveTheStackItsRoom) {
 }
 
 TEST(Validate, WarnsOfLinesWiderThanTheScreen) {
-    const Records records = {std::string(80, 'x'), std::string(81, 'x'), std::string(10, '\t'),
-                             std::string(9, '\t') + std::string(9, 'x'), std::string(81, '\xE0')};
+    const Records records = {std::string(80, 'x'),
+                             std::string(81, 'x'),
+                             std::string(10, '\t'),
+                             std::string(9, '\t') + std::string(9, 'x'),
+                             std::string(81, '\xE0')};
     const auto warnings = validate("doc.txt", records, Settings{}, fake_viewer());
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_EQ(warnings[0].line, 2u);
@@ -77,23 +83,41 @@ TEST(Validate, RefusesABadCloneNameInTheSettings) {
 }
 
 TEST(CloneName, PlainNamesAreUpperCased) {
-    const std::vector<std::pair<std::string, std::string>> names = {
-        {"FEB01.TXT", "FEB01.TXT"}, {"feb01.txt", "FEB01.TXT"}, {"a", "A"},
-        {"ABCDEFGH", "ABCDEFGH"},   {"x.y", "X.Y"},             {"$~!#.{}'", "$~!#.{}'"},
-        {"COM10", "COM10"},          {"CONSOLE", "CONSOLE"}};
+    const std::vector<std::pair<std::string, std::string>> names = {{"FEB01.TXT", "FEB01.TXT"},
+                                                                    {"feb01.txt", "FEB01.TXT"},
+                                                                    {"a", "A"},
+                                                                    {"ABCDEFGH", "ABCDEFGH"},
+                                                                    {"x.y", "X.Y"},
+                                                                    {"$~!#.{}'", "$~!#.{}'"},
+                                                                    {"COM10", "COM10"},
+                                                                    {"CONSOLE", "CONSOLE"}};
     for (const auto& [given, stored] : names) EXPECT_EQ(normalize_clone_name(given), stored) << given;
 }
 
 TEST(CloneName, RefusesWhatIsNotAPlainName) {
-    const std::vector<std::pair<std::string, std::string_view>> names = {
-        {"", "plain DOS name"},          {"C:FEB.TXT", "plain DOS name"}, {"DIR\\F.TXT", "plain DOS name"},
-        {"DIR/F.TXT", "plain DOS name"}, {"*.TXT", "plain DOS name"},     {"F?.TXT", "plain DOS name"},
-        {"ABCDEFGHI", "plain DOS name"}, {"A.BCDE", "plain DOS name"},    {"A.B.C", "plain DOS name"},
-        {"FOO.", "plain DOS name"},      {".TXT", "plain DOS name"},      {"A B.TXT", "plain DOS name"},
-        {"A+B.TXT", "plain DOS name"},   {"\xC3\xA9.TXT", "plain DOS name"},
-        {"README.TXT", "at most 9"},     {"CON", "device"},               {"con.txt", "device"},
-        {"NUL.DAT", "device"},           {"PRN", "device"},               {"AUX.X", "device"},
-        {"COM1", "device"},              {"lpt9.txt", "device"},          {"CLOCK$", "device"}};
+    const std::vector<std::pair<std::string, std::string_view>> names = {{"", "plain DOS name"},
+                                                                         {"C:FEB.TXT", "plain DOS name"},
+                                                                         {"DIR\\F.TXT", "plain DOS name"},
+                                                                         {"DIR/F.TXT", "plain DOS name"},
+                                                                         {"*.TXT", "plain DOS name"},
+                                                                         {"F?.TXT", "plain DOS name"},
+                                                                         {"ABCDEFGHI", "plain DOS name"},
+                                                                         {"A.BCDE", "plain DOS name"},
+                                                                         {"A.B.C", "plain DOS name"},
+                                                                         {"FOO.", "plain DOS name"},
+                                                                         {".TXT", "plain DOS name"},
+                                                                         {"A B.TXT", "plain DOS name"},
+                                                                         {"A+B.TXT", "plain DOS name"},
+                                                                         {"\xC3\xA9.TXT", "plain DOS name"},
+                                                                         {"README.TXT", "at most 9"},
+                                                                         {"CON", "device"},
+                                                                         {"con.txt", "device"},
+                                                                         {"NUL.DAT", "device"},
+                                                                         {"PRN", "device"},
+                                                                         {"AUX.X", "device"},
+                                                                         {"COM1", "device"},
+                                                                         {"lpt9.txt", "device"},
+                                                                         {"CLOCK$", "device"}};
     for (const auto& [name, reason] : names) {
         try {
             normalize_clone_name(name);

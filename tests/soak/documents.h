@@ -13,11 +13,11 @@
 
 namespace dayview_soak {
 
-inline constexpr const char* kWords[] = {
-    "and",    "the",   "of",     "God",   "said",   "Let",    "there", "be",   "light",
-    "waters", "earth", "heaven", "day",   "night",  "divided", "LORD", "made", "seed",
-    "fruit",  "tree",  "after",  "his",   "kind",   "was",    "good",  "in",   "beginning",
-    "moved",  "face",  "deep",   "called", "evening", "morning", "firmament", "Amen."};
+inline constexpr const char* kWords[] = {"and",     "the",   "of",     "God",     "said",    "Let",       "there",
+                                         "be",      "light", "waters", "earth",   "heaven",  "day",       "night",
+                                         "divided", "LORD",  "made",   "seed",    "fruit",   "tree",      "after",
+                                         "his",     "kind",  "was",    "good",    "in",      "beginning", "moved",
+                                         "face",    "deep",  "called", "evening", "morning", "firmament", "Amen."};
 
 // A small generator of its own (SplitMix64), so a fixture and a soak run
 // are the same on every machine and in every standard library. The seed is
@@ -66,8 +66,7 @@ inline std::vector<std::string> reading_document(unsigned lines) {
             // A heading with its blank line before and after it.
             char heading[32];
             std::snprintf(heading, sizeof heading, "Genesis %3u", ++chapter % 1000);
-            for (const std::string& r : {std::string(" "), std::string("\t \0", 3) + heading,
-                                         std::string(" ")})
+            for (const std::string& r : {std::string(" "), std::string("\t \0", 3) + heading, std::string(" ")})
                 if (records.size() < lines) records.push_back(r);
             verse = 1;
             continue;

@@ -34,8 +34,7 @@ inline constexpr unsigned kCombinations = std::size(kFixtureLines) * std::size(k
 // lines), far below a hang's endless loop.
 inline constexpr uint64_t kStepBudget = 20'000'000;
 
-inline const std::string kCloneQuestion =
-    "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
+inline const std::string kCloneQuestion = "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
 inline const std::string kPrintQuestion = "Printer ready? <y/n>: ";
 
 struct Plan {
@@ -44,8 +43,8 @@ struct Plan {
     unsigned tail = 0;  // index into kTails
     bool monochrome = false;
     dayview::Settings settings;
-    bool redirected = false;  // standard output to a file ("/s" and "/p" only)
-    uint8_t cursor_start = 6, cursor_end = 7;  // the shape the viewer finds
+    bool redirected = false;                        // standard output to a file ("/s" and "/p" only)
+    uint8_t cursor_start = 6, cursor_end = 7;       // the shape the viewer finds
     std::vector<testbed::WriteFault> write_faults;  // in a clone or a print
     bool create_fails = false;
 };
@@ -55,9 +54,15 @@ struct Plan {
 inline dayview::Settings settings_scheme(uint64_t n) {
     dayview::Settings s;
     switch (n % 4) {
-        case 1: s.text_attr = 0x70, s.status_attr = 0x30, s.doc_file_name = "READING"; break;
-        case 2: s.text_attr = 0x07, s.status_attr = 0x71, s.doc_file_name = "A.B"; break;
-        case 3: s.text_attr = 0x9F, s.status_attr = 0x24, s.doc_file_name = "MAR15.DOC"; break;
+        case 1:
+            s.text_attr = 0x70, s.status_attr = 0x30, s.doc_file_name = "READING";
+            break;
+        case 2:
+            s.text_attr = 0x07, s.status_attr = 0x71, s.doc_file_name = "A.B";
+            break;
+        case 3:
+            s.text_attr = 0x9F, s.status_attr = 0x24, s.doc_file_name = "MAR15.DOC";
+            break;
     }
     return s;
 }
@@ -87,23 +92,24 @@ inline Plan plan_for(uint64_t seed) {
     if (fault < 4) {
         const uint16_t handle = fault % 2 ? 4 : 5;  // the printer, or the virtual PC's first file
         const unsigned nth = 1 + rng.below(4 * plan.lines);
-        if (fault < 2) plan.write_faults.push_back({handle, nth, testbed::WriteFault::Kind::fail, 5, 0});
-        else plan.write_faults.push_back({handle, nth, testbed::WriteFault::Kind::short_write, 0,
-                                          uint16_t(rng.below(3))});
+        if (fault < 2)
+            plan.write_faults.push_back({handle, nth, testbed::WriteFault::Kind::fail, 5, 0});
+        else
+            plan.write_faults.push_back(
+                {handle, nth, testbed::WriteFault::Kind::short_write, 0, uint16_t(rng.below(3))});
     }
     return plan;
 }
 
 inline std::string describe(const Plan& p) {
     return std::to_string(p.lines) + " lines, tail \"" + kTails[p.tail] + "\", " +
-           (p.monochrome ? "monochrome" : "colour") + ", text " + hex_byte(p.settings.text_attr) +
-           " status " + hex_byte(p.settings.status_attr) + " clone " + p.settings.doc_file_name +
-           (p.redirected ? ", standard output redirected" : "") + ", cursor " +
-           hex_byte(p.cursor_start) + "-" + hex_byte(p.cursor_end) +
-           (p.create_fails ? ", the create fails" : "") +
+           (p.monochrome ? "monochrome" : "colour") + ", text " + hex_byte(p.settings.text_attr) + " status " +
+           hex_byte(p.settings.status_attr) + " clone " + p.settings.doc_file_name +
+           (p.redirected ? ", standard output redirected" : "") + ", cursor " + hex_byte(p.cursor_start) + "-" +
+           hex_byte(p.cursor_end) + (p.create_fails ? ", the create fails" : "") +
            (p.write_faults.empty() ? ""
-                                   : std::string(", write ") + std::to_string(p.write_faults[0].nth) +
-                                         " on handle " + std::to_string(p.write_faults[0].handle) +
+                                   : std::string(", write ") + std::to_string(p.write_faults[0].nth) + " on handle " +
+                                         std::to_string(p.write_faults[0].handle) +
                                          (p.write_faults[0].kind == testbed::WriteFault::Kind::fail
                                               ? " fails"
                                               : " takes " + std::to_string(p.write_faults[0].written)));
@@ -121,8 +127,7 @@ inline const Fixture& fixture(unsigned lines, const dayview::Settings& settings 
     static std::mutex guard;
     static std::map<std::pair<unsigned, std::string>, std::unique_ptr<Fixture>> made;
     std::lock_guard<std::mutex> lock(guard);
-    auto& slot = made[{lines, hex_byte(settings.text_attr) + hex_byte(settings.status_attr) +
-                                  settings.doc_file_name}];
+    auto& slot = made[{lines, hex_byte(settings.text_attr) + hex_byte(settings.status_attr) + settings.doc_file_name}];
     if (!slot) {
         slot = std::make_unique<Fixture>();
         slot->records = reading_document(lines);
@@ -147,12 +152,18 @@ inline Input extended(uint8_t scan) { return keys(std::string(1, '\0') + char(sc
 
 inline std::string describe(const Input& in) {
     switch (in.kind) {
-        case Input::Kind::press_left: return "left button down";
-        case Input::Kind::release_left: return "left button up";
-        case Input::Kind::click_left: return "left click";
-        case Input::Kind::press_right: return "right click";
-        case Input::Kind::motion: return "motion " + std::to_string(in.dx) + "," + std::to_string(in.dy);
-        case Input::Kind::keys: break;
+        case Input::Kind::press_left:
+            return "left button down";
+        case Input::Kind::release_left:
+            return "left button up";
+        case Input::Kind::click_left:
+            return "left click";
+        case Input::Kind::press_right:
+            return "right click";
+        case Input::Kind::motion:
+            return "motion " + std::to_string(in.dx) + "," + std::to_string(in.dy);
+        case Input::Kind::keys:
+            break;
     }
     if (in.keys.size() == 2 && in.keys[0] == '\0') return "key 00h " + hex_byte(uint8_t(in.keys[1]));
     const uint8_t ch = uint8_t(in.keys[0]);
@@ -161,9 +172,8 @@ inline std::string describe(const Input& in) {
 
 // What a run went through, to show what a soak covered.
 struct SoakStats {
-    unsigned runs = 0, steps = 0, pages_drawn = 0, pages_kept = 0, hits = 0, help_windows = 0,
-             find_fields = 0, page_fields = 0, clones = 0, prints = 0, quits = 0, pause_ends = 0,
-             write_errors = 0, create_errors = 0;
+    unsigned runs = 0, steps = 0, pages_drawn = 0, pages_kept = 0, hits = 0, help_windows = 0, find_fields = 0,
+             page_fields = 0, clones = 0, prints = 0, quits = 0, pause_ends = 0, write_errors = 0, create_errors = 0;
     uint64_t dearest_step = 0;  // instructions
 
     void add(const SoakStats& o) {
@@ -174,15 +184,13 @@ struct SoakStats {
         dearest_step = std::max(dearest_step, o.dearest_step);
     }
     std::string text() const {
-        return std::to_string(runs) + " runs, " + std::to_string(steps) + " steps: " +
-               std::to_string(pages_drawn) + " pages drawn and " + std::to_string(pages_kept) +
-               " kept, each checked cell by cell; " + std::to_string(hits) + " hits highlighted, " +
-               std::to_string(find_fields) + " find and " + std::to_string(page_fields) +
-               " page prompts, " + std::to_string(help_windows) + " help windows, " +
-               std::to_string(clones) + " clones, " + std::to_string(prints) + " prints, " +
-               std::to_string(quits) + " quits, " + std::to_string(pause_ends) + " pause-mode ends, " +
-               std::to_string(write_errors) + " write errors, " + std::to_string(create_errors) +
-               " failed creates; dearest step " +
+        return std::to_string(runs) + " runs, " + std::to_string(steps) + " steps: " + std::to_string(pages_drawn) +
+               " pages drawn and " + std::to_string(pages_kept) + " kept, each checked cell by cell; " +
+               std::to_string(hits) + " hits highlighted, " + std::to_string(find_fields) + " find and " +
+               std::to_string(page_fields) + " page prompts, " + std::to_string(help_windows) + " help windows, " +
+               std::to_string(clones) + " clones, " + std::to_string(prints) + " prints, " + std::to_string(quits) +
+               " quits, " + std::to_string(pause_ends) + " pause-mode ends, " + std::to_string(write_errors) +
+               " write errors, " + std::to_string(create_errors) + " failed creates; dearest step " +
                std::to_string(dearest_step) + " instructions";
     }
 };
@@ -194,8 +202,11 @@ public:
     // and so on).
     explicit SoakRun(const Plan& plan) : SoakRun(plan, machine_for(plan)) {}
     SoakRun(Plan plan, testbed::Config config)
-        : plan_(as_configured(plan, config)), fx_(fixture(plan.lines, plan.settings)), rng_(plan.seed),
-          mouse_(config.mouse == testbed::MouseDriver::installed), m_(start(std::move(config))) {
+        : plan_(as_configured(plan, config)),
+          fx_(fixture(plan.lines, plan.settings)),
+          rng_(plan.seed),
+          mouse_(config.mouse == testbed::MouseDriver::installed),
+          m_(start(std::move(config))) {
         text_attr_ = plan_.settings.text_attr;
         screen_attr_ = plan_.monochrome ? 0x07 : text_attr_;
         form_ = {plan_.tail != 1 && plan_.tail != 3, screen_attr_, text_attr_};
@@ -266,13 +277,20 @@ private:
 
     Input next_input() {
         switch (wait_) {
-            case Wait::page: return page_input();
-            case Wait::page_field: return field_input(std::string(1, char('0' + rng_.below(10))), 3);
-            case Wait::find_field: return field_input(find_text(), 12);
-            case Wait::help: return help_input();
-            case Wait::clone_question: return answer(false);
-            case Wait::print_question: return answer(true);
-            case Wait::create_error: return help_input();  // any key, ESC too, takes the message away
+            case Wait::page:
+                return page_input();
+            case Wait::page_field:
+                return field_input(std::string(1, char('0' + rng_.below(10))), 3);
+            case Wait::find_field:
+                return field_input(find_text(), 12);
+            case Wait::help:
+                return help_input();
+            case Wait::clone_question:
+                return answer(false);
+            case Wait::print_question:
+                return answer(true);
+            case Wait::create_error:
+                return help_input();  // any key, ESC too, takes the message away
         }
         return keys("\r");
     }
@@ -291,8 +309,8 @@ private:
     // viewer names, and others it does not. ESC only comes last.
     Input page_input() {
         static const uint8_t named[] = {0x3B, 0x3C, 0x3D, 0x41, 0x42, 0x21, 0x23};
-        static const uint8_t unnamed[] = {0x3E, 0x3F, 0x40, 0x43, 0x44, 0x4B, 0x4D, 0x52, 0x53,
-                                          0x59, 0x79, 0x85, 0x86, 0x01, 0x0F, 0x1C};
+        static const uint8_t unnamed[] = {
+            0x3E, 0x3F, 0x40, 0x43, 0x44, 0x4B, 0x4D, 0x52, 0x53, 0x59, 0x79, 0x85, 0x86, 0x01, 0x0F, 0x1C};
         static const uint8_t navigation[] = {0x51, 0x49, 0x48, 0x50, 0x47, 0x4F};
         const bool dear = plan_.lines > 1000;  // a clone or print of 6144 lines costs millions
         const unsigned roll = rng_.below(100);
@@ -304,8 +322,9 @@ private:
         if (roll < 70) return extended(rng_.chance(70) ? 0x3C : 0x3D);
         if (roll < 73) return extended(0x3B);
         if (roll < 75 && (!dear || rng_.chance(15))) return extended(rng_.chance(50) ? 0x21 : 0x23);
-        if (roll < 84) return extended(rng_.chance(30) ? named[rng_.below(std::size(named))]
-                                                       : unnamed[rng_.below(std::size(unnamed))]);
+        if (roll < 84)
+            return extended(rng_.chance(30) ? named[rng_.below(std::size(named))]
+                                            : unnamed[rng_.below(std::size(unnamed))]);
         return keys(std::string(1, char(ordinary_byte())));
     }
 
@@ -315,15 +334,19 @@ private:
         static const char common[] = " \r\x08\tqQzZaAyYnN.,;?-*/+=\x7F";
         if (rng_.chance(60)) return uint8_t(common[rng_.below(sizeof common - 1)]);
         uint8_t b;
-        do b = uint8_t(1 + rng_.below(255)); while (b == 0x1B || b == 0x03);
+        do b = uint8_t(1 + rng_.below(255));
+        while (b == 0x1B || b == 0x03);
         return b;
     }
 
     Input mouse_input() {
         switch (rng_.below(6)) {
-            case 0: return {Input::Kind::click_left};
-            case 1: return {left_down_ ? Input::Kind::release_left : Input::Kind::press_left};
-            case 2: return {Input::Kind::release_left};
+            case 0:
+                return {Input::Kind::click_left};
+            case 1:
+                return {left_down_ ? Input::Kind::release_left : Input::Kind::press_left};
+            case 2:
+                return {Input::Kind::release_left};
             default: {
                 Input in{Input::Kind::motion};
                 in.dy = int16_t(int(rng_.below(61)) - 30);
@@ -367,9 +390,12 @@ private:
     Input help_input() {
         if (rng_.chance(35)) {
             switch (rng_.below(3)) {
-                case 0: return {Input::Kind::press_right};
-                case 1: return extended(0x1B);
-                default: return keys("\x1B");
+                case 0:
+                    return {Input::Kind::press_right};
+                case 1:
+                    return extended(0x1B);
+                default:
+                    return keys("\x1B");
             }
         }
         return rng_.chance(30) ? mouse_input() : page_input();
@@ -399,8 +425,10 @@ private:
         switch (in.kind) {
             case Input::Kind::keys:
                 for (std::size_t i = 0; i < in.keys.size(); ++i) {
-                    if (in.keys[i] == '\0') codes.push_back({uint8_t(in.keys[++i]), 0});
-                    else codes.push_back({uint8_t(in.keys[i]), 7});
+                    if (in.keys[i] == '\0')
+                        codes.push_back({uint8_t(in.keys[++i]), 0});
+                    else
+                        codes.push_back({uint8_t(in.keys[i]), 7});
                 }
                 break;
             case Input::Kind::press_left:
@@ -411,8 +439,12 @@ private:
                 if (!left_down_) codes.push_back({0x51, 0});
                 left_down_ = false;
                 break;
-            case Input::Kind::release_left: left_down_ = false; break;
-            case Input::Kind::press_right: codes.push_back({0x1B, 0}); break;
+            case Input::Kind::release_left:
+                left_down_ = false;
+                break;
+            case Input::Kind::press_right:
+                codes.push_back({0x1B, 0});
+                break;
             case Input::Kind::motion:
                 if (in.dy > 10) codes.push_back({0x50, 0});
                 if (in.dy < -10) codes.push_back({0x48, 0});
@@ -427,7 +459,8 @@ private:
     // program.
     bool follow(Code c) {
         switch (wait_) {
-            case Wait::page: return pause_ ? key_step(c) : command_step(c);
+            case Wait::page:
+                return pause_ ? key_step(c) : command_step(c);
             case Wait::page_field:
             case Wait::find_field: {
                 const bool find = wait_ == Wait::find_field;
@@ -586,12 +619,18 @@ private:
         }
         if (c.high == 0) {
             switch (c.low) {
-                case 0x51: return draw_at(clamp(working_));
-                case 0x49: return draw_at(working_ - 24 <= 0 ? 0 : clamp(working_ - 48));
-                case 0x48: return draw_at(clamp(top_ - 1));
-                case 0x50: return draw_at(clamp(working_ - 23));
-                case 0x47: return draw_at(0);
-                case 0x4F: return draw_at(clamp(n - 24));
+                case 0x51:
+                    return draw_at(clamp(working_));
+                case 0x49:
+                    return draw_at(working_ - 24 <= 0 ? 0 : clamp(working_ - 48));
+                case 0x48:
+                    return draw_at(clamp(top_ - 1));
+                case 0x50:
+                    return draw_at(clamp(working_ - 23));
+                case 0x47:
+                    return draw_at(0);
+                case 0x4F:
+                    return draw_at(clamp(n - 24));
             }
         }
         if (repaint_) {
@@ -653,26 +692,31 @@ private:
                    (shown ? std::to_string(m_.peek8("hit_row")) + " at byte " + std::to_string(m_.peek8("hit_offset"))
                           : "") +
                    "; the keys ask for " +
-                   (search_.shown ? "row " + std::to_string(search_.hit_row) + " byte " +
-                                        std::to_string(search_.hit_offset)
-                                  : std::string("none"));
+                   (search_.shown
+                        ? "row " + std::to_string(search_.hit_row) + " byte " + std::to_string(search_.hit_offset)
+                        : std::string("none"));
         if (m_.bells() != bells_)
             return std::to_string(m_.bells()) + " bells; the keys ask for " + std::to_string(bells_);
-        if (top != top_ || working != working_ || drawn_ != draw_due_ ||
-            m_.peek8("repaint_after_command") != repaint_)
-            return "the key step left page_top " + std::to_string(top) + ", current_line " +
-                   std::to_string(working) + (drawn_ ? ", drawn" : ", not drawn") + ", repaint flag " +
-                   std::to_string(m_.peek8("repaint_after_command")) + "; the keys ask for " +
-                   std::to_string(top_) + ", " + std::to_string(working_) +
-                   (draw_due_ ? ", drawn" : ", not drawn") + ", " + std::to_string(repaint_);
+        if (top != top_ || working != working_ || drawn_ != draw_due_ || m_.peek8("repaint_after_command") != repaint_)
+            return "the key step left page_top " + std::to_string(top) + ", current_line " + std::to_string(working) +
+                   (drawn_ ? ", drawn" : ", not drawn") + ", repaint flag " +
+                   std::to_string(m_.peek8("repaint_after_command")) + "; the keys ask for " + std::to_string(top_) +
+                   ", " + std::to_string(working_) + (draw_due_ ? ", drawn" : ", not drawn") + ", " +
+                   std::to_string(repaint_);
         return {};
     }
 
     void feed(const Input& in) {
         switch (in.kind) {
-            case Input::Kind::keys: m_.type(in.keys); break;
-            case Input::Kind::press_left: m_.press(testbed::Button::left); break;
-            case Input::Kind::release_left: m_.release(testbed::Button::left); break;
+            case Input::Kind::keys:
+                m_.type(in.keys);
+                break;
+            case Input::Kind::press_left:
+                m_.press(testbed::Button::left);
+                break;
+            case Input::Kind::release_left:
+                m_.release(testbed::Button::left);
+                break;
             case Input::Kind::click_left:
                 m_.press(testbed::Button::left);
                 m_.release(testbed::Button::left);
@@ -681,7 +725,9 @@ private:
                 m_.press(testbed::Button::right);
                 m_.release(testbed::Button::right);
                 break;
-            case Input::Kind::motion: m_.move(in.dx, in.dy); break;
+            case Input::Kind::motion:
+                m_.move(in.dx, in.dy);
+                break;
         }
     }
 
@@ -783,14 +829,15 @@ private:
                 // The prompt shows the cursor as it was found at start.
                 if (cursor.start != plan_.cursor_start || cursor.end != plan_.cursor_end)
                     return fail("the cursor has another shape in a prompt field");
-                if (!plan_.redirected && !shows(24, wait_ == Wait::find_field ? 35 : 45,
-                                                wait_ == Wait::find_field ? "Find:" : "Page:"))
+                if (!plan_.redirected &&
+                    !shows(24, wait_ == Wait::find_field ? 35 : 45, wait_ == Wait::find_field ? "Find:" : "Page:"))
                     return fail("no prompt on the status row");
                 return {};
             case Wait::help: {
                 const testbed::Cell corner = m_.cell(0, 0);
-                if (plan_.redirected ? corner != testbed::Cell{' ', plan_.monochrome ? uint8_t(0x0F) : plan_.settings.mark3_attr}
-                                     : corner.ch != 0xDA || m_.cell(15, 38).ch != 0xD9)
+                if (plan_.redirected
+                        ? corner != testbed::Cell{' ', plan_.monochrome ? uint8_t(0x0F) : plan_.settings.mark3_attr}
+                        : corner.ch != 0xDA || m_.cell(15, 38).ch != 0xD9)
                     return fail("no help window");
                 return {};
             }
@@ -800,8 +847,10 @@ private:
                 return shows(10, 29, kPrintQuestion) ? "" : fail("no print question");
             case Wait::create_error:
                 return behind_question(kCloneQuestion, "DOS Create Error.\r\n")
-                           ? "" : fail("no create error behind the clone question");
-            case Wait::page: break;
+                           ? ""
+                           : fail("no create error behind the clone question");
+            case Wait::page:
+                break;
         }
         if (cursor.start != 0x20 || cursor.end != 0) return fail("the cursor is not hidden on the page");
         const uint16_t top = m_.peek16("page_top");
@@ -824,13 +873,11 @@ private:
             want = shown_;
         }
         if (std::string diff = compare_text_area(m_, want); !diff.empty())
-            return fail((drawn_ ? "the page at line " : "the page left at line ") + std::to_string(top) +
-                        ": " + diff);
+            return fail((drawn_ ? "the page at line " : "the page left at line ") + std::to_string(top) + ": " + diff);
         shown_ = want;
         shown_top_ = top;
         const testbed::Cell corner{' ', plan_.monochrome ? uint8_t(0x07) : text_attr_};
-        if (std::string diff = compare_status_row(m_, pause_, plan_.settings.status_attr, corner);
-            !diff.empty())
+        if (std::string diff = compare_status_row(m_, pause_, plan_.settings.status_attr, corner); !diff.empty())
             return fail(diff);
         return {};
     }

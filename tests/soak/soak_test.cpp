@@ -37,17 +37,15 @@ std::string soak(uint64_t seed, unsigned steps, SoakStats* stats = nullptr) {
     const std::string why = run.run(steps);
     if (stats) stats->add(run.stats());
     if (why.empty()) return why;
-    return "seed " + std::to_string(seed) + " (" + describe(plan) + "), " + std::to_string(steps) +
-           " steps: " + why + "\nreplay: DAYVIEW_SOAK_SEED=" + std::to_string(seed) +
-           " DAYVIEW_SOAK_STEPS=" + std::to_string(steps) +
+    return "seed " + std::to_string(seed) + " (" + describe(plan) + "), " + std::to_string(steps) + " steps: " + why +
+           "\nreplay: DAYVIEW_SOAK_SEED=" + std::to_string(seed) + " DAYVIEW_SOAK_STEPS=" + std::to_string(steps) +
            " dayview_tests --gtest_filter='SoakReplay.*'\n";
 }
 
 std::string combination_name(const ::testing::TestParamInfo<uint64_t>& info) {
     const Plan plan = plan_for(info.param);
     const char* modes[] = {"default", "s", "c", "p"};
-    return "lines" + std::to_string(plan.lines) + "_" + modes[plan.tail] +
-           (plan.monochrome ? "_mono" : "_colour");
+    return "lines" + std::to_string(plan.lines) + "_" + modes[plan.tail] + (plan.monochrome ? "_mono" : "_colour");
 }
 
 class Soak : public ::testing::TestWithParam<uint64_t> {};
@@ -74,7 +72,9 @@ TEST(SoakReplay, OneSeed) {
     SoakStats stats;
     const std::string why = soak(*seed, steps, &stats);
     EXPECT_TRUE(why.empty()) << why;
-    std::printf("soak: seed %llu (%s): %s\n", (unsigned long long)*seed, describe(plan_for(*seed)).c_str(),
+    std::printf("soak: seed %llu (%s): %s\n",
+                (unsigned long long)*seed,
+                describe(plan_for(*seed)).c_str(),
                 stats.text().c_str());
 }
 
@@ -102,8 +102,11 @@ TEST(SoakLong, ManySeeds) {
     for (auto& t : threads) t = std::thread(worker);
     for (auto& t : threads) t.join();
     for (const std::string& why : failures) ADD_FAILURE() << why;
-    std::printf("soak: seeds %llu to %llu, %zu failed; %s\n", (unsigned long long)first,
-                (unsigned long long)(first + *runs - 1), failures.size(), total.text().c_str());
+    std::printf("soak: seeds %llu to %llu, %zu failed; %s\n",
+                (unsigned long long)first,
+                (unsigned long long)(first + *runs - 1),
+                failures.size(),
+                total.text().c_str());
 }
 
 }  // namespace

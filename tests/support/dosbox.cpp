@@ -41,8 +41,7 @@ std::string batch_file(const DosboxOptions& options) {
 
 bool dosbox_available() { return std::system("command -v dosbox >/dev/null 2>&1") == 0; }
 
-DosboxRun run_in_dosbox(std::span<const uint8_t> exe, std::string_view keys,
-                        const DosboxOptions& options) {
+DosboxRun run_in_dosbox(std::span<const uint8_t> exe, std::string_view keys, const DosboxOptions& options) {
     std::string pattern = (fs::temp_directory_path() / "dayview-dosbox-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for DOSBox");
     const fs::path dir = pattern;
@@ -52,11 +51,10 @@ DosboxRun run_in_dosbox(std::span<const uint8_t> exe, std::string_view keys,
 
     // Without CALL the batch would never come back to the next -c, and DOSBox
     // would wait for ever; timeout bounds the run all the same.
-    const std::string command =
-        "cd '" + dir.string() + "' && HOME='" + dir.string() +
-        "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " +
-        std::to_string(options.timeout_seconds) + " dosbox -noconsole -c 'mount c " + dir.string() +
-        "' -c 'c:' -c 'call TEST.BAT' -c exit >dosbox.log 2>&1";
+    const std::string command = "cd '" + dir.string() + "' && HOME='" + dir.string() +
+                                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " +
+                                std::to_string(options.timeout_seconds) + " dosbox -noconsole -c 'mount c " +
+                                dir.string() + "' -c 'c:' -c 'call TEST.BAT' -c exit >dosbox.log 2>&1";
     const int status = std::system(command.c_str());
 
     DosboxRun run;

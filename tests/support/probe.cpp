@@ -27,8 +27,12 @@ testbed::RunResult Probe::call(uint8_t vector, Registers in, std::string_view in
 }
 
 Probe::Answer Probe::answer() const {
-    return {machine.peek16("res_ax"), machine.peek16("res_bx"), machine.peek16("res_cx"),
-            machine.peek16("res_dx"), machine.peek16("res_es"), machine.peek16("res_flags")};
+    return {machine.peek16("res_ax"),
+            machine.peek16("res_bx"),
+            machine.peek16("res_cx"),
+            machine.peek16("res_dx"),
+            machine.peek16("res_es"),
+            machine.peek16("res_flags")};
 }
 
 uint16_t Probe::buffer() const { return machine.symbol("buf"); }

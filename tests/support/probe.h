@@ -18,8 +18,16 @@ public:
         uint16_t ax, bx, cx, dx, es, flags;
         bool carry() const { return flags & 1; }
     };
-    enum class Op : uint8_t { call = 0, store = 1, hang = 2, port_in = 3, port_out = 4,
-                              deep_stack = 5, poll = 6, far_jump = 7 };
+    enum class Op : uint8_t {
+        call = 0,
+        store = 1,
+        hang = 2,
+        port_in = 3,
+        port_out = 4,
+        deep_stack = 5,
+        poll = 6,
+        far_jump = 7
+    };
 
     // Loads the probe and runs it to its first idle point.
     explicit Probe(testbed::Config config = {}, std::string_view tail = "");
@@ -31,7 +39,7 @@ public:
     testbed::RunResult request(Op op, Registers in, std::string_view input = {});
     testbed::RunResult request(Op op) { return request(op, Registers{}); }
     Answer answer() const;
-    uint16_t buffer() const;  // offset of a 256-byte buffer for names and data
+    uint16_t buffer() const;           // offset of a 256-byte buffer for names and data
     void put(std::string_view bytes);  // into that buffer
 
     testbed::Machine machine;

@@ -23,8 +23,7 @@ std::vector<uint8_t> test_program(std::string_view name) {
     return dayview::assemble_build({}, dayview::Settings{}, image);
 }
 
-testbed::Machine load_test_program(std::string_view name, std::string_view tail,
-                                   testbed::Config config) {
+testbed::Machine load_test_program(std::string_view name, std::string_view tail, testbed::Config config) {
     testbed::Machine machine(std::move(config));
     machine.load(test_program(name), tail);
     machine.load_symbols(program_path(name, ".sym"));

@@ -13,7 +13,6 @@ namespace dayview_test {
 std::vector<uint8_t> test_program(std::string_view name);
 
 // A machine with the program loaded and its symbols known; not yet run.
-testbed::Machine load_test_program(std::string_view name, std::string_view tail = "",
-                                   testbed::Config config = {});
+testbed::Machine load_test_program(std::string_view name, std::string_view tail = "", testbed::Config config = {});
 
 }  // namespace dayview_test

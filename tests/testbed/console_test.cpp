@@ -23,8 +23,7 @@ void write_stdout(Probe& probe, std::string_view bytes) {
 Probe painted_screen(testbed::Config config = {}) {
     Probe probe(std::move(config));
     for (int row = 0; row < 25; ++row)
-        for (int col = 0; col < 80; ++col)
-            probe.machine.set_cell(row, col, {'.', uint8_t(0x10 + row)});
+        for (int col = 0; col < 80; ++col) probe.machine.set_cell(row, col, {'.', uint8_t(0x10 + row)});
     return probe;
 }
 
@@ -38,16 +37,25 @@ TEST(TestbedConsole, TeletypeCases) {
         unsigned bells = 0;
     };
     const Case cases[] = {
-        {"text keeps each cell's attribute", 3, 10, "ab", 3, 12,
+        {"text keeps each cell's attribute",
+         3,
+         10,
+         "ab",
+         3,
+         12,
          {{{3, 10}, {'a', 0x13}}, {{3, 11}, {'b', 0x13}}, {{3, 12}, {'.', 0x13}}}},
         {"CR to column 0", 3, 10, "a\rb", 3, 1, {{{3, 0}, {'b', 0x13}}, {{3, 10}, {'a', 0x13}}}},
         {"LF down one row, same column", 3, 10, "a\nb", 4, 12, {{{4, 11}, {'b', 0x14}}}},
         {"BS steps back", 3, 10, "ab\bc", 3, 12, {{{3, 11}, {'c', 0x13}}}},
         {"BS stops at column 0", 3, 0, "\b\bz", 3, 1, {{{3, 0}, {'z', 0x13}}}},
         {"BEL rings and shows nothing", 3, 10, "\a", 3, 10, {{{3, 10}, {'.', 0x13}}}, 1},
-        {"wrap at column 80", 3, 78, "xyz", 4, 1,
-         {{{3, 79}, {'y', 0x13}}, {{4, 0}, {'z', 0x14}}}},
-        {"NUL and marker bytes are characters", 3, 10, std::string("\0\xE0", 2), 3, 12,
+        {"wrap at column 80", 3, 78, "xyz", 4, 1, {{{3, 79}, {'y', 0x13}}, {{4, 0}, {'z', 0x14}}}},
+        {"NUL and marker bytes are characters",
+         3,
+         10,
+         std::string("\0\xE0", 2),
+         3,
+         12,
          {{{3, 10}, {0x00, 0x13}}, {{3, 11}, {0xE0, 0x13}}}},
     };
     for (const Case& c : cases) {
@@ -57,8 +65,8 @@ TEST(TestbedConsole, TeletypeCases) {
         EXPECT_EQ(probe.machine.cursor().row, c.end_row);
         EXPECT_EQ(probe.machine.cursor().col, c.end_col);
         for (const auto& [at, cell] : c.cells)
-            EXPECT_EQ(probe.machine.cell(at.first, at.second), cell)
-                << at.first << "," << at.second << "\n" << probe.machine.screen_dump();
+            EXPECT_EQ(probe.machine.cell(at.first, at.second), cell) << at.first << "," << at.second << "\n"
+                                                                     << probe.machine.screen_dump();
         EXPECT_EQ(probe.machine.bells(), c.bells);
     }
 }

@@ -83,8 +83,7 @@ protected:
     }
     Probe::Answer write(uint16_t handle, std::string_view bytes) {
         probe.put(bytes);
-        probe.call(dos, {.ax = 0x4000, .bx = handle, .cx = uint16_t(bytes.size()),
-                         .dx = probe.buffer()});
+        probe.call(dos, {.ax = 0x4000, .bx = handle, .cx = uint16_t(bytes.size()), .dx = probe.buffer()});
         return probe.answer();
     }
     Probe::Answer close(uint16_t handle) {

@@ -60,8 +60,7 @@ TEST(TestbedLoader, RefusesWhatItCannotLoadAsDos) {
             machine.load(exe);
             ADD_FAILURE() << c.name << ": loaded";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-                << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
         }
     }
     testbed::Machine machine;

@@ -22,8 +22,7 @@ TEST(TestbedVideoServices, CursorShapeAndPosition) {
     probe.call(video, {.ax = 0x0300});
     EXPECT_EQ(probe.answer().cx, 0x0B0C);
     EXPECT_EQ(probe.answer().dx, 0x1822);
-    EXPECT_EQ(probe.call(video, {.ax = 0x0200, .bx = 0x0100}).detail,
-              "int 10h AH=02h on page 1 not served");
+    EXPECT_EQ(probe.call(video, {.ax = 0x0200, .bx = 0x0100}).detail, "int 10h AH=02h on page 1 not served");
 }
 
 TEST(TestbedVideoServices, ScrollClearsOrMovesTheWindowUp) {
@@ -68,8 +67,7 @@ TEST(TestbedVideoServices, BorderColour) {
     probe.call(video, {.ax = 0x0B00, .bx = 0x0009});
     EXPECT_EQ(probe.machine.border(), 9);
     EXPECT_EQ(probe.machine.border_sets(), 1u);
-    EXPECT_EQ(probe.call(video, {.ax = 0x0B00, .bx = 0x0101}).detail,
-              "int 10h AH=0Bh BH=1 not served");
+    EXPECT_EQ(probe.call(video, {.ax = 0x0B00, .bx = 0x0101}).detail, "int 10h AH=0Bh BH=1 not served");
 }
 
 TEST(TestbedVideoServices, EgaInformationOrNoneAndTheEquipmentList) {
@@ -135,8 +133,7 @@ TEST(TestbedPorts, ModeRegisterWritesRecordedOtherPortsStop) {
     EXPECT_EQ(probe.machine.mode_writes(), (std::vector<uint8_t>{0x09, 0x29}));
     EXPECT_EQ(probe.request(Probe::Op::port_in, {.dx = 0x60}).detail, "in from port 0060h not served");
     Probe other;
-    EXPECT_EQ(other.request(Probe::Op::port_out, {.dx = 0x3D9}).detail,
-              "out to port 03D9h not served");
+    EXPECT_EQ(other.request(Probe::Op::port_out, {.dx = 0x3D9}).detail, "out to port 03D9h not served");
 }
 
 }  // namespace

@@ -12,8 +12,7 @@ const std::string prompt_text = " Find:              ";
 // right behind the colon.
 bool prompt_open(const testbed::Machine& m) {
     const testbed::Cursor cursor = m.cursor();
-    return m.row_text(24).substr(34, 20) == prompt_text && !cursor.hidden() && cursor.row == 24 &&
-           cursor.col == 40;
+    return m.row_text(24).substr(34, 20) == prompt_text && !cursor.hidden() && cursor.row == 24 && cursor.col == 40;
 }
 
 std::vector<testbed::Cell> status_row(const testbed::Machine& m) {
@@ -25,9 +24,9 @@ std::vector<testbed::Cell> status_row(const testbed::Machine& m) {
 struct KeyCase {
     const char* name;
     std::string keys;
-    bool prompt;    // the find prompt waits for its text
+    bool prompt;  // the find prompt waits for its text
     unsigned bells;
-    bool drawn;     // the page was drawn again
+    bool drawn;  // the page was drawn again
     unsigned top;
 };
 
@@ -56,20 +55,22 @@ TEST_P(CommandKey, PromptSearchOrNeither) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandKey, testing::Values(
-    KeyCase{"small_letter_no_command", "q", false, 0, false, 24},
-    KeyCase{"ordinary_41h_is_not_F7", "A", false, 0, false, 24},
-    KeyCase{"Insert_52h_is_not_R", keys::insert, false, 0, false, 24},
-    KeyCase{"r_repeats", "r", false, 1, true, 24},
-    KeyCase{"R_repeats", "R", false, 1, true, 24},
-    KeyCase{"F8_repeats", keys::f8, false, 1, true, 24},
-    KeyCase{"f_opens_the_prompt", "f", true, 0, false, 24},
-    KeyCase{"F_opens_the_prompt", "F", true, 0, false, 24},
-    KeyCase{"F7_opens_the_prompt", keys::f7, true, 0, false, 24},
-    KeyCase{"Enter_at_once_searches_nothing", "f" + keys::enter, false, 0, false, 24},
-    KeyCase{"F2_searches_without_a_prompt", keys::f2, false, 0, true, 192},
-    KeyCase{"F3_searches_without_a_prompt", keys::f3, false, 1, true, 24}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table,
+                         CommandKey,
+                         testing::Values(KeyCase{"small_letter_no_command", "q", false, 0, false, 24},
+                                         KeyCase{"ordinary_41h_is_not_F7", "A", false, 0, false, 24},
+                                         KeyCase{"Insert_52h_is_not_R", keys::insert, false, 0, false, 24},
+                                         KeyCase{"r_repeats", "r", false, 1, true, 24},
+                                         KeyCase{"R_repeats", "R", false, 1, true, 24},
+                                         KeyCase{"F8_repeats", keys::f8, false, 1, true, 24},
+                                         KeyCase{"f_opens_the_prompt", "f", true, 0, false, 24},
+                                         KeyCase{"F_opens_the_prompt", "F", true, 0, false, 24},
+                                         KeyCase{"F7_opens_the_prompt", keys::f7, true, 0, false, 24},
+                                         KeyCase{
+                                             "Enter_at_once_searches_nothing", "f" + keys::enter, false, 0, false, 24},
+                                         KeyCase{"F2_searches_without_a_prompt", keys::f2, false, 0, true, 192},
+                                         KeyCase{"F3_searches_without_a_prompt", keys::f3, false, 1, true, 24}),
+                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 std::vector<std::string> with_text_on(std::initializer_list<unsigned> lines, std::string_view text) {
     std::vector<std::string> doc = long_reading();
@@ -110,9 +111,16 @@ TEST(CommandPauseMode, NoKeyIsACommand) {
     SearchScreen screen(long_reading(), {}, " /p");
     testbed::Machine& m = screen.machine();
     unsigned top = 0;
-    for (const std::string& key : {keys::f1, keys::f2, keys::f3, keys::f7, std::string("F"),
-                                   std::string("f"), std::string("R"), std::string("r"),
-                                   keys::alt_f, keys::alt_h}) {
+    for (const std::string& key : {keys::f1,
+                                   keys::f2,
+                                   keys::f3,
+                                   keys::f7,
+                                   std::string("F"),
+                                   std::string("f"),
+                                   std::string("R"),
+                                   std::string("r"),
+                                   keys::alt_f,
+                                   keys::alt_h}) {
         top += 24;
         ASSERT_TRUE(screen.press(key));
         EXPECT_EQ(m.peek16("page_top"), top);

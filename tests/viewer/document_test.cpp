@@ -42,9 +42,9 @@ TEST(LineRecords, TabsExpandToEightBlanksAndFillTheBufferExactly) {
     Machine m = start_viewer(build, " /s", redirected());
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.last_detail();
     const std::string crlf = "\r\n";
-    EXPECT_EQ(m.stdout_bytes(), " " + crlf + std::string(8, ' ') + crlf + "ab" +
-                                    std::string(8, ' ') + "c" + crlf + std::string(128, ' ') +
-                                    crlf + std::string("\0\xE0\xE1\xE2", 4) + crlf);
+    EXPECT_EQ(m.stdout_bytes(),
+              " " + crlf + std::string(8, ' ') + crlf + "ab" + std::string(8, ' ') + "c" + crlf +
+                  std::string(128, ' ') + crlf + std::string("\0\xE0\xE1\xE2", 4) + crlf);
     EXPECT_TRUE(m.program_writes_in(0x100, 0x103).empty()) << "the entry jump was overwritten";
     EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
 }

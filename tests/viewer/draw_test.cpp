@@ -31,8 +31,7 @@ std::string line_name(unsigned index) {
 // Lines named by their index, with some of them given.
 std::vector<std::string> lines(unsigned count, std::map<unsigned, std::string> given = {}) {
     std::vector<std::string> out;
-    for (unsigned i = 0; i < count; ++i)
-        out.push_back(given.count(i) ? given[i] : line_name(i));
+    for (unsigned i = 0; i < count; ++i) out.push_back(given.count(i) ? given[i] : line_name(i));
     return out;
 }
 
@@ -41,9 +40,9 @@ Cells line_cells(unsigned index) { return cells(line_name(index), T); }
 struct DirectCase {
     const char* name;
     std::vector<std::string> records;
-    const char* keys;            // before the page looked at
-    std::vector<Cells> rows;     // from row 0; the rows below them stay empty
-    uint16_t current_line;       // after the draw
+    const char* keys;         // before the page looked at
+    std::vector<Cells> rows;  // from row 0; the rows below them stay empty
+    uint16_t current_line;    // after the draw
     dayview::Settings settings = {};
     Config config = {};
     Cell empty_cell = empty;
@@ -83,49 +82,71 @@ dayview::Settings equal_markers() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pages, DirectPage,
+    Pages,
+    DirectPage,
     testing::Values(
         DirectCase{"one-line document", {"only"}, "", {cells("only", T)}, 1},
         DirectCase{"short first page", lines(5), "", rows_of_lines(0, 5), 5},
         DirectCase{"short last page", lines(30), "pgdn", rows_of_lines(24, 30), 30},
-        DirectCase{"full page exactly 24 before the end", lines(48), "pgdn",
-                   rows_of_lines(24, 48), 48},
+        DirectCase{"full page exactly 24 before the end", lines(48), "pgdn", rows_of_lines(24, 48), 48},
         // The empty record draws nothing and keeps the span open.
-        DirectCase{"empty record",
-                   {"\xE0x", "", "y\xE0z"},
-                   "",
-                   {cells("x", M1), {}, cells("y", M1) + cells("z", T)},
-                   3},
-        DirectCase{"TAB after 3 characters", {"abc\td"}, "",
-                   {cells("abc", T) + blanks(T) + cells("d", T)}, 1},
+        DirectCase{
+            "empty record", {"\xE0x", "", "y\xE0z"}, "", {cells("x", M1), {}, cells("y", M1) + cells("z", T)}, 3},
+        DirectCase{"TAB after 3 characters", {"abc\td"}, "", {cells("abc", T) + blanks(T) + cells("d", T)}, 1},
         DirectCase{"marker pairs",
-                   {"a\xE0" "b\xE0" "c\xE1" "d\xE1" "e\xE2" "f\xE2" "g"},
+                   {"a\xE0"
+                    "b\xE0"
+                    "c\xE1"
+                    "d\xE1"
+                    "e\xE2"
+                    "f\xE2"
+                    "g"},
                    "",
-                   {cells("a", T) + cells("b", M1) + cells("c", T) + cells("d", M2) +
-                    cells("e", T) + cells("f", M3) + cells("g", T)},
+                   {cells("a", T) + cells("b", M1) + cells("c", T) + cells("d", M2) + cells("e", T) + cells("f", M3) +
+                    cells("g", T)},
                    1},
         DirectCase{"a marker inside another span switches to its own",
-                   {"\xE0" "a\xE1" "b\xE1" "c"},
+                   {"\xE0"
+                    "a\xE1"
+                    "b\xE1"
+                    "c"},
                    "",
                    {cells("a", M1) + cells("b", M2) + cells("c", T)},
                    1},
-        DirectCase{"00h is a cell of its own", {"\xE0x", std::string("\0y", 2)}, "",
-                   {cells("x", M1), cells(std::string("\0y", 2), M1)}, 2},
+        DirectCase{"00h is a cell of its own",
+                   {"\xE0x", std::string("\0y", 2)},
+                   "",
+                   {cells("x", M1), cells(std::string("\0y", 2), M1)},
+                   2},
         DirectCase{"span across a line end, TAB blanks included",
-                   {"a\xE0" "b", "\tc\xE0" "d"},
+                   {"a\xE0"
+                    "b",
+                    "\tc\xE0"
+                    "d"},
                    "",
                    {cells("a", T) + cells("b", M1), blanks(M1) + cells("c", M1) + cells("d", T)},
                    2},
         // Line 20 opens a span; the page at 24 starts over in screen_attr, so
         // the closing marker on line 26 opens one, which runs to the page's end.
         DirectCase{"page starting inside a span",
-                   lines(30, {{20, "\xE0open"}, {26, "close\xE0" "after"}}),
+                   lines(30,
+                         {{20, "\xE0open"},
+                          {26,
+                           "close\xE0"
+                           "after"}}),
                    "pgdn",
-                   {line_cells(24), line_cells(25), cells("close", T) + cells("after", M1),
-                    cells("L27", M1), cells("L28", M1), cells("L29", M1)},
+                   {line_cells(24),
+                    line_cells(25),
+                    cells("close", T) + cells("after", M1),
+                    cells("L27", M1),
+                    cells("L28", M1),
+                    cells("L29", M1)},
                    30},
         DirectCase{"equal marker bytes and a marker byte of 09h",
-                   {"\xE0" "a\xE0" "b", "\tc"},
+                   {"\xE0"
+                    "a\xE0"
+                    "b",
+                    "\tc"},
                    "",
                    {cells("a", M1) + cells("b", T), blanks(T) + cells("c", T)},
                    2,
@@ -133,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Monochrome: the page starts in screen_attr 07h, which is mark3_attr,
         // so mark3 switches to text_attr and back; the clear is still text_attr.
         DirectCase{"monochrome start in 07h",
-                   {"a\xE2" "b\xE2" "c", "d"},
+                   {"a\xE2"
+                    "b\xE2"
+                    "c",
+                    "d"},
                    "",
                    {cells("a", 0x07) + cells("b", T) + cells("c", 0x07), cells("d", 0x07)},
                    2,
@@ -144,7 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
 // blanks, markers and empty records wait for nothing. A display always in
 // retrace answers every wait with one read.
 TEST(RetraceWaits, OneBeforeTheClearAndOneBeforeEachCharacterCell) {
-    const std::vector<std::string> records = {"ab\tc", "\xE0" "d\xE0", "", "\t"};
+    const std::vector<std::string> records = {"ab\tc",
+                                              "\xE0"
+                                              "d\xE0",
+                                              "",
+                                              "\t"};
     struct Case {
         const char* tail;
         uint64_t reads;
@@ -178,9 +206,8 @@ const std::string line80 = [] {
 }();
 const std::vector<std::string> stdout_records = {
     "abc", "\tx", "", "\xE0m\xE1", std::string(10, '\t') + "ab", line79, line80, "tail"};
-const std::string stdout_page = "abc\r\n" + std::string(8, ' ') + "x\r\n" + "\r\n" +
-                                "\xE0m\xE1\r\n" + std::string(80, ' ') + "ab\r\n" + line79 +
-                                "\r\n" + line80 + "tail\r\n";
+const std::string stdout_page = "abc\r\n" + std::string(8, ' ') + "x\r\n" + "\r\n" + "\xE0m\xE1\r\n" +
+                                std::string(80, ' ') + "ab\r\n" + line79 + "\r\n" + line80 + "tail\r\n";
 
 TEST(StdoutPage, ExactBytesAndTheScreenLeftToTheStatusLine) {
     const auto build = make_build(stdout_records);

@@ -14,8 +14,7 @@ using testbed::Stop;
 // hold text that must stay.
 std::vector<std::string> fixture() {
     std::vector<std::string> records = numbered_lines(60);
-    for (std::string& line : records)
-        line += " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-=+*/<>";
+    for (std::string& line : records) line += " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-=+*/<>";
     return records;
 }
 
@@ -63,8 +62,10 @@ HelpShown show_help(Config config = {}, const char* tail = "", dayview::Settings
 
 // Rows 0-15, columns 0-38 hold the box; the rest of rows 0-16 up to column
 // 40 is blank; everything else is the page as it was.
-::testing::AssertionResult window_shown(const Machine& m, const std::vector<testbed::Cell>& page,
-                                        uint8_t attr, bool with_box = true) {
+::testing::AssertionResult window_shown(const Machine& m,
+                                        const std::vector<testbed::Cell>& page,
+                                        uint8_t attr,
+                                        bool with_box = true) {
     for (int row = 0; row < 25; ++row)
         for (int col = 0; col < 80; ++col) {
             testbed::Cell want = page[row * 80 + col];
@@ -73,8 +74,7 @@ HelpShown show_help(Config config = {}, const char* tail = "", dayview::Settings
                 want = {in_box ? uint8_t(box[row][col]) : uint8_t(' '), attr};
             }
             if (m.cell(row, col) != want)
-                return ::testing::AssertionFailure() << "cell " << row << "," << col << "\n"
-                                                     << m.screen_dump();
+                return ::testing::AssertionFailure() << "cell " << row << "," << col << "\n" << m.screen_dump();
         }
     return ::testing::AssertionSuccess();
 }
@@ -109,7 +109,8 @@ TEST_P(HelpLook, BoxOnItsMarginInTheHelpAttribute) {
 
 // mark3_attr on colour, 0Fh on monochrome whatever mark3_attr says; "/s"
 // looks the same.
-INSTANTIATE_TEST_SUITE_P(Help, HelpLook,
+INSTANTIATE_TEST_SUITE_P(Help,
+                         HelpLook,
                          ::testing::Values(LookCase{"colour", {}, "", 0x07, 0x07},
                                            LookCase{"colour_mark3", {}, "", 0x3A, 0x3A},
                                            LookCase{"monochrome", monochrome(), "", 0x3A, 0x0F},
@@ -143,8 +144,19 @@ INSTANTIATE_TEST_SUITE_P(Help, HelpCloses, ::testing::Values("esc", "right_butto
 
 TEST(Help, EveryOtherKeyIsDroppedAndTheWindowStays) {
     HelpShown shown = show_help();
-    for (const char* key : {"f1", "enter", "pgdn", "pgup", "q", "5", "f", "alt-f", "alt-h",
-                            "left_click", "left_held", "motion_down", "motion_up"}) {
+    for (const char* key : {"f1",
+                            "enter",
+                            "pgdn",
+                            "pgup",
+                            "q",
+                            "5",
+                            "f",
+                            "alt-f",
+                            "alt-h",
+                            "left_click",
+                            "left_held",
+                            "motion_down",
+                            "motion_up"}) {
         give(shown.m, key);
         ASSERT_EQ(shown.m.last_stop(), Stop::idle);
         EXPECT_TRUE(window_shown(shown.m, shown.page, 0x07)) << "after " << key;

@@ -49,44 +49,86 @@ TEST_P(Mouse, CodeYieldedAndPageShown) {
     EXPECT_EQ(page_drawn_since_scribble(machine), c.drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, Mouse, testing::Values(
-    // Seen in the next poll while still down: Up. Released before: PgDn.
-    MouseCase{"press seen while down", [](Machine& m) { m.press(Button::left); m.run(); }, 47, true},
-    MouseCase{"click made while busy", [](Machine& m) { click(m, Button::left); m.run(); }, 72, true},
-    MouseCase{"three clicks are one code",
-              [](Machine& m) {
-                  for (int i = 0; i < 3; ++i) click(m, Button::left);
-                  m.run();
-              },
-              72, true},
-    // A waiting key goes first; the pending press follows.
-    MouseCase{"key before a pending press",
-              [](Machine& m) {
-                  m.extended_key(0x47);  // Home
-                  click(m, Button::left);
-                  m.run();
-              },
-              24, true},
-    MouseCase{"down 11", [](Machine& m) { m.move(0, 11); m.run(); }, 49, true},
-    MouseCase{"up 11", [](Machine& m) { m.move(0, -11); m.run(); }, 47, true},
-    MouseCase{"down 10 is nothing", [](Machine& m) { m.move(0, 10); m.run(); }, 48, false},
-    MouseCase{"up 10 is nothing", [](Machine& m) { m.move(0, -10); m.run(); }, 48, false},
-    MouseCase{"slow motion is never summed",
-              [](Machine& m) {
-                  for (int i = 0; i < 20; ++i) {
-                      m.move(0, 6);
-                      m.run();
-                  }
-              },
-              48, false},
-    MouseCase{"horizontal motion is nothing",
-              [](Machine& m) {
-                  m.move(300, 0);
-                  m.run();
-                  m.move(-300, 0);
-                  m.run();
-              },
-              48, false}));
+INSTANTIATE_TEST_SUITE_P(Codes,
+                         Mouse,
+                         testing::Values(
+                             // Seen in the next poll while still down: Up. Released before: PgDn.
+                             MouseCase{"press seen while down",
+                                       [](Machine& m) {
+                                           m.press(Button::left);
+                                           m.run();
+                                       },
+                                       47,
+                                       true},
+                             MouseCase{"click made while busy",
+                                       [](Machine& m) {
+                                           click(m, Button::left);
+                                           m.run();
+                                       },
+                                       72,
+                                       true},
+                             MouseCase{"three clicks are one code",
+                                       [](Machine& m) {
+                                           for (int i = 0; i < 3; ++i) click(m, Button::left);
+                                           m.run();
+                                       },
+                                       72,
+                                       true},
+                             // A waiting key goes first; the pending press follows.
+                             MouseCase{"key before a pending press",
+                                       [](Machine& m) {
+                                           m.extended_key(0x47);  // Home
+                                           click(m, Button::left);
+                                           m.run();
+                                       },
+                                       24,
+                                       true},
+                             MouseCase{"down 11",
+                                       [](Machine& m) {
+                                           m.move(0, 11);
+                                           m.run();
+                                       },
+                                       49,
+                                       true},
+                             MouseCase{"up 11",
+                                       [](Machine& m) {
+                                           m.move(0, -11);
+                                           m.run();
+                                       },
+                                       47,
+                                       true},
+                             MouseCase{"down 10 is nothing",
+                                       [](Machine& m) {
+                                           m.move(0, 10);
+                                           m.run();
+                                       },
+                                       48,
+                                       false},
+                             MouseCase{"up 10 is nothing",
+                                       [](Machine& m) {
+                                           m.move(0, -10);
+                                           m.run();
+                                       },
+                                       48,
+                                       false},
+                             MouseCase{"slow motion is never summed",
+                                       [](Machine& m) {
+                                           for (int i = 0; i < 20; ++i) {
+                                               m.move(0, 6);
+                                               m.run();
+                                           }
+                                       },
+                                       48,
+                                       false},
+                             MouseCase{"horizontal motion is nothing",
+                                       [](Machine& m) {
+                                           m.move(300, 0);
+                                           m.run();
+                                           m.move(-300, 0);
+                                           m.run();
+                                       },
+                                       48,
+                                       false}));
 
 TEST(Mouse, BothButtonsGiveTheLeftCodeThenEsc) {
     Machine machine = on_page_48();
@@ -100,8 +142,7 @@ TEST(Mouse, BothButtonsGiveTheLeftCodeThenEsc) {
 }
 
 TEST(Mouse, WithoutADriverClicksAndMotionDoNothingAndKeysWork) {
-    for (const testbed::MouseDriver driver :
-         {testbed::MouseDriver::null_vector, testbed::MouseDriver::bare_iret}) {
+    for (const testbed::MouseDriver driver : {testbed::MouseDriver::null_vector, testbed::MouseDriver::bare_iret}) {
         SCOPED_TRACE(driver == testbed::MouseDriver::null_vector ? "null vector" : "bare IRET");
         testbed::Config config;
         config.mouse = driver;
@@ -126,8 +167,8 @@ constexpr uint8_t status_attr = 0x4E;
 
 // The viewer on the page at 72 with the page prompt open and `typed` read
 // into its field.
-Machine prompt_with(std::string_view typed,
-                    const std::function<void(Machine&)>& before_prompt = [](Machine&) {}) {
+Machine prompt_with(
+    std::string_view typed, const std::function<void(Machine&)>& before_prompt = [](Machine&) {}) {
     Machine machine = start_viewer(long_build());
     queue_keys(machine, "pgdn*3");
     machine.run();

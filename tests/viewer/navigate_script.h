@@ -24,9 +24,18 @@ inline std::vector<std::string> numbered_lines(unsigned count) {
 // characters typed as they stand; "word*n" repeats it n times.
 inline void queue_keys(testbed::Machine& machine, std::string_view script) {
     static const std::map<std::string, int, std::less<>> extended = {
-        {"pgdn", 0x51}, {"pgup", 0x49}, {"up", 0x48},   {"down", 0x50},
-        {"home", 0x47}, {"end", 0x4F},  {"left", 0x4B}, {"f9", 0x43},
-        {"ins", 0x52},  {"f1", 0x3B},   {"alt-f", 0x21}, {"alt-h", 0x23},
+        {"pgdn", 0x51},
+        {"pgup", 0x49},
+        {"up", 0x48},
+        {"down", 0x50},
+        {"home", 0x47},
+        {"end", 0x4F},
+        {"left", 0x4B},
+        {"f9", 0x43},
+        {"ins", 0x52},
+        {"f1", 0x3B},
+        {"alt-f", 0x21},
+        {"alt-h", 0x23},
         {"alt-m", 0x32},  // Alt-M's scan code is the byte of '2'
         {"ext-esc", 0x1B}};
     static const std::map<std::string, uint8_t, std::less<>> ordinary = {
@@ -64,8 +73,6 @@ inline int top_line_shown(const testbed::Machine& machine) {
 // A cell that no line of the fixture reaches: any draw of the page clears it.
 inline constexpr testbed::Cell scribble{'#', 0x70};
 inline void scribble_on_page(testbed::Machine& machine) { machine.set_cell(0, 79, scribble); }
-inline bool page_drawn_since_scribble(const testbed::Machine& machine) {
-    return machine.cell(0, 79) != scribble;
-}
+inline bool page_drawn_since_scribble(const testbed::Machine& machine) { return machine.cell(0, 79) != scribble; }
 
 }  // namespace dayview_test

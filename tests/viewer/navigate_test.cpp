@@ -40,110 +40,117 @@ TEST_P(KeyStep, TopLineAndWhetherItDrew) {
 }
 
 // T is the top line, W the line the draw left behind it (T + lines drawn).
-INSTANTIATE_TEST_SUITE_P(Navigation, KeyStep, testing::Values(
-    // The 485-line walk: 20 full pages, then 5 lines at 480.
-    StepCase{485, "", "pgdn", 24, true},
-    StepCase{485, "pgdn*19", "pgdn", 480, true},
-    StepCase{485, "pgdn*20", "pgdn", 480, true},     // the last page again
-    StepCase{485, "pgdn*20", "pgup", 437, true},     // N - 48, not 456
-    StepCase{485, "pgdn*20", "down", 462, true},     // N - 23
-    StepCase{485, "pgdn*20 down", "down", 462, true},
-    StepCase{485, "pgdn*20", "up", 479, true},
-    StepCase{485, "pgdn*3", "end", 461, true},
-    StepCase{485, "end", "pgdn", 461, true},         // a full last page again
-    StepCase{485, "end", "down", 462, true},
-    StepCase{485, "end", "pgup", 437, true},
-    StepCase{485, "pgdn*5", "home", 0, true},
-    // A full page that is not the last.
-    StepCase{485, "pgdn*3", "pgup", 48, true},
-    StepCase{485, "pgdn*3", "up", 71, true},
-    StepCase{485, "pgdn*3", "down", 73, true},
-    StepCase{485, "pgdn*3 down", "up", 72, true},    // Up counts from T
-    // The first page: the same page drawn again.
-    StepCase{485, "", "pgup", 0, true},
-    StepCase{485, "", "up", 0, true},
-    StepCase{485, "", "home", 0, true},
-    // Documents shorter than a page.
-    StepCase{10, "", "pgdn", 0, true},
-    StepCase{10, "", "pgup", 0, true},
-    StepCase{10, "", "up", 0, true},
-    StepCase{10, "", "down", 0, true},
-    StepCase{10, "", "end", 0, true},
-    StepCase{1, "", "pgdn", 0, true},
-    StepCase{1, "", "down", 0, true},
-    // One line past a page: the partial last page holds 1 line.
-    StepCase{25, "", "pgdn", 24, true},
-    StepCase{25, "pgdn", "down", 2, true},           // up by 23 - k lines
-    StepCase{25, "pgdn", "pgup", 0, true}));
+INSTANTIATE_TEST_SUITE_P(Navigation,
+                         KeyStep,
+                         testing::Values(
+                             // The 485-line walk: 20 full pages, then 5 lines at 480.
+                             StepCase{485, "", "pgdn", 24, true},
+                             StepCase{485, "pgdn*19", "pgdn", 480, true},
+                             StepCase{485, "pgdn*20", "pgdn", 480, true},  // the last page again
+                             StepCase{485, "pgdn*20", "pgup", 437, true},  // N - 48, not 456
+                             StepCase{485, "pgdn*20", "down", 462, true},  // N - 23
+                             StepCase{485, "pgdn*20 down", "down", 462, true},
+                             StepCase{485, "pgdn*20", "up", 479, true},
+                             StepCase{485, "pgdn*3", "end", 461, true},
+                             StepCase{485, "end", "pgdn", 461, true},  // a full last page again
+                             StepCase{485, "end", "down", 462, true},
+                             StepCase{485, "end", "pgup", 437, true},
+                             StepCase{485, "pgdn*5", "home", 0, true},
+                             // A full page that is not the last.
+                             StepCase{485, "pgdn*3", "pgup", 48, true},
+                             StepCase{485, "pgdn*3", "up", 71, true},
+                             StepCase{485, "pgdn*3", "down", 73, true},
+                             StepCase{485, "pgdn*3 down", "up", 72, true},  // Up counts from T
+                             // The first page: the same page drawn again.
+                             StepCase{485, "", "pgup", 0, true},
+                             StepCase{485, "", "up", 0, true},
+                             StepCase{485, "", "home", 0, true},
+                             // Documents shorter than a page.
+                             StepCase{10, "", "pgdn", 0, true},
+                             StepCase{10, "", "pgup", 0, true},
+                             StepCase{10, "", "up", 0, true},
+                             StepCase{10, "", "down", 0, true},
+                             StepCase{10, "", "end", 0, true},
+                             StepCase{1, "", "pgdn", 0, true},
+                             StepCase{1, "", "down", 0, true},
+                             // One line past a page: the partial last page holds 1 line.
+                             StepCase{25, "", "pgdn", 24, true},
+                             StepCase{25, "pgdn", "down", 2, true},  // up by 23 - k lines
+                             StepCase{25, "pgdn", "pgup", 0, true}));
 
-INSTANTIATE_TEST_SUITE_P(KeysThatLeaveThePage, KeyStep, testing::Values(
-    // On the page at 72: nothing drawn, and W becomes T.
-    StepCase{485, "pgdn*3", "left", 72, false},
-    StepCase{485, "pgdn*3", "f9", 72, false},
-    StepCase{485, "pgdn*3", "space", 72, false},
-    StepCase{485, "pgdn*3", "enter", 72, false},
-    StepCase{485, "pgdn*3", "/", 72, false},          // just below '0'
-    StepCase{485, "pgdn*3", ":", 72, false},          // just above '9'
-    StepCase{485, "pgdn*3 left", "pgdn", 72, true},
-    StepCase{485, "pgdn*3 ins", "down", 49, true},
-    StepCase{485, "pgdn*3 f9", "pgup", 24, true},
-    StepCase{485, "pgdn*3 space", "pgdn", 72, true},
-    StepCase{485, "pgdn*3 enter", "down", 49, true},
-    StepCase{485, "pgdn*3 space", "pgup", 24, true},
-    // Up, Home and End do not count from W.
-    StepCase{485, "pgdn*3 left", "up", 71, true},
-    StepCase{485, "pgdn*3 space", "home", 0, true},
-    StepCase{485, "pgdn*3 left", "end", 461, true},
-    // On the partial last page an ordinary key sets W to N - 24.
-    StepCase{485, "pgdn*20", "space", 480, false},
-    StepCase{485, "pgdn*20 space", "pgdn", 461, true},
-    // Twice in a row: W - 24 again, at least 0.
-    StepCase{485, "pgdn*3 space space", "pgdn", 48, true},
-    StepCase{485, "space space", "pgdn", 0, true}));
+INSTANTIATE_TEST_SUITE_P(KeysThatLeaveThePage,
+                         KeyStep,
+                         testing::Values(
+                             // On the page at 72: nothing drawn, and W becomes T.
+                             StepCase{485, "pgdn*3", "left", 72, false},
+                             StepCase{485, "pgdn*3", "f9", 72, false},
+                             StepCase{485, "pgdn*3", "space", 72, false},
+                             StepCase{485, "pgdn*3", "enter", 72, false},
+                             StepCase{485, "pgdn*3", "/", 72, false},  // just below '0'
+                             StepCase{485, "pgdn*3", ":", 72, false},  // just above '9'
+                             StepCase{485, "pgdn*3 left", "pgdn", 72, true},
+                             StepCase{485, "pgdn*3 ins", "down", 49, true},
+                             StepCase{485, "pgdn*3 f9", "pgup", 24, true},
+                             StepCase{485, "pgdn*3 space", "pgdn", 72, true},
+                             StepCase{485, "pgdn*3 enter", "down", 49, true},
+                             StepCase{485, "pgdn*3 space", "pgup", 24, true},
+                             // Up, Home and End do not count from W.
+                             StepCase{485, "pgdn*3 left", "up", 71, true},
+                             StepCase{485, "pgdn*3 space", "home", 0, true},
+                             StepCase{485, "pgdn*3 left", "end", 461, true},
+                             // On the partial last page an ordinary key sets W to N - 24.
+                             StepCase{485, "pgdn*20", "space", 480, false},
+                             StepCase{485, "pgdn*20 space", "pgdn", 461, true},
+                             // Twice in a row: W - 24 again, at least 0.
+                             StepCase{485, "pgdn*3 space space", "pgdn", 48, true},
+                             StepCase{485, "space space", "pgdn", 0, true}));
 
-INSTANTIATE_TEST_SUITE_P(PageJump, KeyStep, testing::Values(
-    // From the page at 72. The key that opens the prompt is not in the field.
-    StepCase{485, "pgdn*3", "3 3 enter", 48, true},
-    StepCase{485, "pgdn*3", "9 1 enter", 0, true},
-    StepCase{485, "pgdn*3", "3 0 0 7", 144, true},   // the field ends when full
-    StepCase{485, "pgdn*3", "3 0 enter", 72, true},  // page 0 is page 256: past the end
-    StepCase{485, "pgdn*3", "3 2 5 7", 0, true},     // page 257 is page 1
-    StepCase{485, "pgdn*3", "3 2 1 enter", 480, true},
-    StepCase{485, "pgdn*3", "3 2 2 enter", 72, true},
-    StepCase{485, "pgdn*3", "3 enter", 72, true},    // empty: the page again
-    StepCase{485, "pgdn*3", "3 esc", 72, false},     // cancelled: like any key
-    StepCase{485, "pgdn*3 3 esc", "pgdn", 72, true},
-    StepCase{485, "pgdn*3", "\x80 5 enter", 96, true},
-    StepCase{485, "pgdn*3", "\xFF 5 enter", 96, true},
-    // The Enter behind a full field is a key of its own for the next step.
-    StepCase{485, "pgdn*3 3 0 0 7", "enter", 144, false},
-    StepCase{485, "pgdn*3 3 0 0 7 enter", "pgdn", 144, true},
-    // Pages are aligned to multiples of 24, whatever the scroll position.
-    StepCase{485, "pgdn*3 down*5", "3 2 enter", 24, true}));
+INSTANTIATE_TEST_SUITE_P(PageJump,
+                         KeyStep,
+                         testing::Values(
+                             // From the page at 72. The key that opens the prompt is not in the field.
+                             StepCase{485, "pgdn*3", "3 3 enter", 48, true},
+                             StepCase{485, "pgdn*3", "9 1 enter", 0, true},
+                             StepCase{485, "pgdn*3", "3 0 0 7", 144, true},   // the field ends when full
+                             StepCase{485, "pgdn*3", "3 0 enter", 72, true},  // page 0 is page 256: past the end
+                             StepCase{485, "pgdn*3", "3 2 5 7", 0, true},     // page 257 is page 1
+                             StepCase{485, "pgdn*3", "3 2 1 enter", 480, true},
+                             StepCase{485, "pgdn*3", "3 2 2 enter", 72, true},
+                             StepCase{485, "pgdn*3", "3 enter", 72, true},  // empty: the page again
+                             StepCase{485, "pgdn*3", "3 esc", 72, false},   // cancelled: like any key
+                             StepCase{485, "pgdn*3 3 esc", "pgdn", 72, true},
+                             StepCase{485, "pgdn*3", "\x80 5 enter", 96, true},
+                             StepCase{485, "pgdn*3", "\xFF 5 enter", 96, true},
+                             // The Enter behind a full field is a key of its own for the next step.
+                             StepCase{485, "pgdn*3 3 0 0 7", "enter", 144, false},
+                             StepCase{485, "pgdn*3 3 0 0 7 enter", "pgdn", 144, true},
+                             // Pages are aligned to multiples of 24, whatever the scroll position.
+                             StepCase{485, "pgdn*3 down*5", "3 2 enter", 24, true}));
 
 // Help, clone and print overwrite the page; the code each hands back is
 // answered with a repaint at T unless it is a navigation key.
-INSTANTIATE_TEST_SUITE_P(CodesHandedBackByCommands, KeyStep, testing::Values(
-    StepCase{485, "pgdn*3", "f1 esc", 72, true},       // help hands back 0
-    StepCase{485, "pgdn*3", "alt-f n", 72, true},
-    StepCase{485, "pgdn*3", "alt-f y", 72, true},      // cloned: W was the line counter
-    StepCase{485, "pgdn*3", "alt-h esc", 72, true},    // 3Bh: neither ESC nor a move
-    StepCase{485, "pgdn*3", "alt-h pgdn", 72, true},   // 71h: no navigation key
-    StepCase{485, "pgdn*3", "alt-h y", 72, true},      // printed: 0002h
-    StepCase{485, "pgdn*3", "alt-f pgdn", 96, true},   // the answer moves the page
-    StepCase{485, "pgdn*3", "alt-f up", 71, true},
-    // The flag outlives the move: the next other key only repaints at T.
-    StepCase{485, "pgdn*3 alt-f pgdn", "space", 96, true},
-    StepCase{485, "pgdn*3 alt-f pgdn", "3", 96, true},  // no page prompt
-    StepCase{485, "pgdn*3 alt-f pgdn", "left", 96, true},
-    StepCase{485, "pgdn*3 alt-f pgdn space", "space", 96, false}));
+INSTANTIATE_TEST_SUITE_P(CodesHandedBackByCommands,
+                         KeyStep,
+                         testing::Values(StepCase{485, "pgdn*3", "f1 esc", 72, true},  // help hands back 0
+                                         StepCase{485, "pgdn*3", "alt-f n", 72, true},
+                                         StepCase{
+                                             485, "pgdn*3", "alt-f y", 72, true},  // cloned: W was the line counter
+                                         StepCase{485, "pgdn*3", "alt-h esc", 72, true},  // 3Bh: neither ESC nor a move
+                                         StepCase{485, "pgdn*3", "alt-h pgdn", 72, true},  // 71h: no navigation key
+                                         StepCase{485, "pgdn*3", "alt-h y", 72, true},     // printed: 0002h
+                                         StepCase{485, "pgdn*3", "alt-f pgdn", 96, true},  // the answer moves the page
+                                         StepCase{485, "pgdn*3", "alt-f up", 71, true},
+                                         // The flag outlives the move: the next other key only repaints at T.
+                                         StepCase{485, "pgdn*3 alt-f pgdn", "space", 96, true},
+                                         StepCase{485, "pgdn*3 alt-f pgdn", "3", 96, true},  // no page prompt
+                                         StepCase{485, "pgdn*3 alt-f pgdn", "left", 96, true},
+                                         StepCase{485, "pgdn*3 alt-f pgdn space", "space", 96, false}));
 
 void expect_ended_with_blank_screen(const testbed::Machine& machine) {
     ASSERT_EQ(machine.last_stop(), testbed::Stop::terminated) << machine.screen_dump();
     EXPECT_EQ(machine.return_code(), 0);
     for (int row = 0; row < 25; ++row)
-        for (int col = 0; col < 80; ++col)
-            ASSERT_EQ(machine.cell(row, col).attr, 0x07) << row << "," << col;
+        for (int col = 0; col < 80; ++col) ASSERT_EQ(machine.cell(row, col).attr, 0x07) << row << "," << col;
     EXPECT_EQ(machine.border(), 0);
     EXPECT_EQ(machine.cursor().start, 6);
     EXPECT_EQ(machine.cursor().end, 7);
@@ -204,7 +211,8 @@ TEST(Quit, EveryFormOfEscEndsTheProgram) {
     const Form forms[] = {
         {"ESC (Ctrl-[ gives the same byte)", [](testbed::Machine& m) { m.key(0x1B); }},
         {"extended 1Bh", [](testbed::Machine& m) { m.extended_key(0x1B); }},
-        {"right button", [](testbed::Machine& m) {
+        {"right button",
+         [](testbed::Machine& m) {
              m.press(testbed::Button::right);
              m.release(testbed::Button::right);
          }},
@@ -273,8 +281,8 @@ TEST(KeyStepInDosbox, WalkWithPageJumpsGivesTheSamePagesAsTheEmulator) {
     const auto build = make_build(numbered_lines(100));
     // PgDn, PgDn, Up, End, Home; page 3; page 0 0 4 filling the field, the
     // Enter behind it, PgDn; page 1, backspace, 2; ESC.
-    const std::string keys = std::string("\0Q\0Q\0H\0O\0G", 10) + "33\r" + "3004\r" +
-                             std::string("\0Q", 2) + "31\b2\r" + "\x1B";
+    const std::string keys =
+        std::string("\0Q\0Q\0H\0O\0G", 10) + "33\r" + "3004\r" + std::string("\0Q", 2) + "31\b2\r" + "\x1B";
     testbed::Config config;
     config.stdout_redirected = true;
     testbed::Machine machine(config);

@@ -23,7 +23,10 @@ std::vector<std::string> fixture() {
     std::vector<std::string> records = numbered_lines(60);
     records[2] = "a\tb";
     records[3] = std::string("\t \0Genesis   1", 14);
-    records[4] = "\t   1. In the \xE0" "beginning\xE0 God \xE1" "created\xE1 \xE2it\xE2";
+    records[4] =
+        "\t   1. In the \xE0"
+        "beginning\xE0 God \xE1"
+        "created\xE1 \xE2it\xE2";
     return records;
 }
 
@@ -32,13 +35,15 @@ std::vector<std::string> fixture() {
 std::string expected_output() {
     std::string out = "line 0\r\nline 1\r\na        b\r\n";
     out += std::string("         \0Genesis   1\r\n", 23);
-    out += "           1. In the \xE0" "beginning\xE0 God \xE1" "created\xE1 \xE2it\xE2\r\n";
+    out +=
+        "           1. In the \xE0"
+        "beginning\xE0 God \xE1"
+        "created\xE1 \xE2it\xE2\r\n";
     for (int i = 5; i < 60; ++i) out += "line " + std::to_string(i) + "\r\n";
     return out;
 }
 
-const std::string clone_question =
-    "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
+const std::string clone_question = "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
 const std::string print_question = "Printer ready? <y/n>: ";
 
 // A stretch of the cleared text area: cells of 00h on a direct screen.
@@ -95,19 +100,29 @@ TEST_P(QuestionAnswer, PrintPrintsOnYesAndNoAnswerEndsOrMoves) {
 
 // From the page at 24 of 60 lines: PgDn goes to 48, PgUp to 0, Up to 23,
 // Down to 25, End to 36; a held left button is Up, a finished click PgDn.
-INSTANTIATE_TEST_SUITE_P(
-    Answers, QuestionAnswer,
-    ::testing::Values(AnswerCase{"Y", true, 24}, AnswerCase{"y", true, 24},
-                      AnswerCase{"shift_f6", true, 24}, AnswerCase{"alt_2", true, 24},
-                      AnswerCase{"n", false, 24}, AnswerCase{"enter", false, 24},
-                      AnswerCase{"space", false, 24}, AnswerCase{"f1", false, 24},
-                      AnswerCase{"esc", false, ended}, AnswerCase{"right_button", false, ended},
-                      AnswerCase{"pgdn", false, 48}, AnswerCase{"pgup", false, 0},
-                      AnswerCase{"up", false, 23}, AnswerCase{"down", false, 25},
-                      AnswerCase{"home", false, 0}, AnswerCase{"end", false, 36},
-                      AnswerCase{"left_held", false, 23}, AnswerCase{"left_click", false, 48},
-                      AnswerCase{"motion_down", false, 25}, AnswerCase{"motion_up", false, 23}),
-    [](const auto& info) { return std::string(info.param.answer); });
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         QuestionAnswer,
+                         ::testing::Values(AnswerCase{"Y", true, 24},
+                                           AnswerCase{"y", true, 24},
+                                           AnswerCase{"shift_f6", true, 24},
+                                           AnswerCase{"alt_2", true, 24},
+                                           AnswerCase{"n", false, 24},
+                                           AnswerCase{"enter", false, 24},
+                                           AnswerCase{"space", false, 24},
+                                           AnswerCase{"f1", false, 24},
+                                           AnswerCase{"esc", false, ended},
+                                           AnswerCase{"right_button", false, ended},
+                                           AnswerCase{"pgdn", false, 48},
+                                           AnswerCase{"pgup", false, 0},
+                                           AnswerCase{"up", false, 23},
+                                           AnswerCase{"down", false, 25},
+                                           AnswerCase{"home", false, 0},
+                                           AnswerCase{"end", false, 36},
+                                           AnswerCase{"left_held", false, 23},
+                                           AnswerCase{"left_click", false, 48},
+                                           AnswerCase{"motion_down", false, 25},
+                                           AnswerCase{"motion_up", false, 23}),
+                         [](const auto& info) { return std::string(info.param.answer); });
 
 TEST(Clone, QuestionInTheClearedTextAreaWithTheStatusLineKept) {
     Machine m = start_viewer(make_build(fixture()));
@@ -117,8 +132,7 @@ TEST(Clone, QuestionInTheClearedTextAreaWithTheStatusLineKept) {
         // The direct form of the clear fills with 00h.
         const std::string expected = row == 10 ? blank(5) + clone_question + blank(7) : blank(80);
         EXPECT_EQ(m.row_text(row), expected) << "row " << row;
-        for (int col = 0; col < 80; ++col)
-            ASSERT_EQ(m.cell(row, col).attr, 0x1F) << row << "," << col;
+        for (int col = 0; col < 80; ++col) ASSERT_EQ(m.cell(row, col).attr, 0x1F) << row << "," << col;
     }
     EXPECT_EQ(m.row_text(24), status);
     EXPECT_TRUE(m.cursor().hidden());
@@ -198,23 +212,19 @@ TEST_P(WriteError, EndsTheProgramWithTheMessageBehindTheQuestion) {
 // Writes alternate line and CR LF: 6 + 2, 6 + 2, 10 + 2, ... of 594 bytes;
 // the 120th is the last CR LF.
 INSTANTIATE_TEST_SUITE_P(
-    Faults, WriteError,
-    ::testing::Values(
-        FaultCase{"clone_first_line_fails", clone_file_handle, 1, WriteFault::Kind::fail, 0, 0},
-        FaultCase{"clone_second_line_fails", clone_file_handle, 3, WriteFault::Kind::fail, 0, 8},
-        FaultCase{"clone_second_line_short", clone_file_handle, 3, WriteFault::Kind::short_write,
-                  2, 10},
-        FaultCase{"clone_second_line_none_written", clone_file_handle, 3,
-                  WriteFault::Kind::short_write, 0, 8},
-        FaultCase{"clone_first_crlf_fails", clone_file_handle, 2, WriteFault::Kind::fail, 0, 6},
-        FaultCase{"clone_second_crlf_short", clone_file_handle, 4, WriteFault::Kind::short_write,
-                  1, 15},
-        FaultCase{"clone_last_crlf_fails", clone_file_handle, 120, WriteFault::Kind::fail, 0,
-                  594 - 2},
-        FaultCase{"print_first_line_fails", printer_handle, 1, WriteFault::Kind::fail, 0, 0},
-        FaultCase{"print_third_line_short", printer_handle, 5, WriteFault::Kind::short_write, 3,
-                  19},
-        FaultCase{"print_third_crlf_fails", printer_handle, 6, WriteFault::Kind::fail, 0, 26}),
+    Faults,
+    WriteError,
+    ::testing::Values(FaultCase{"clone_first_line_fails", clone_file_handle, 1, WriteFault::Kind::fail, 0, 0},
+                      FaultCase{"clone_second_line_fails", clone_file_handle, 3, WriteFault::Kind::fail, 0, 8},
+                      FaultCase{"clone_second_line_short", clone_file_handle, 3, WriteFault::Kind::short_write, 2, 10},
+                      FaultCase{
+                          "clone_second_line_none_written", clone_file_handle, 3, WriteFault::Kind::short_write, 0, 8},
+                      FaultCase{"clone_first_crlf_fails", clone_file_handle, 2, WriteFault::Kind::fail, 0, 6},
+                      FaultCase{"clone_second_crlf_short", clone_file_handle, 4, WriteFault::Kind::short_write, 1, 15},
+                      FaultCase{"clone_last_crlf_fails", clone_file_handle, 120, WriteFault::Kind::fail, 0, 594 - 2},
+                      FaultCase{"print_first_line_fails", printer_handle, 1, WriteFault::Kind::fail, 0, 0},
+                      FaultCase{"print_third_line_short", printer_handle, 5, WriteFault::Kind::short_write, 3, 19},
+                      FaultCase{"print_third_crlf_fails", printer_handle, 6, WriteFault::Kind::fail, 0, 26}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Clone, CreateThatFailsIsReportedUntilAKeyAndWritesNothing) {

@@ -23,11 +23,10 @@ TEST_P(OlderProcessor, SaysSoAndEndsWithoutRunningA386Instruction) {
     EXPECT_EQ(m.cursor().start, config.cursor_start);  // the screen untouched
 }
 
-INSTANTIATE_TEST_SUITE_P(Entry, OlderProcessor,
+INSTANTIATE_TEST_SUITE_P(Entry,
+                         OlderProcessor,
                          testing::Values(Processor::i8086, Processor::i286),
-                         [](const auto& info) {
-                             return info.param == Processor::i8086 ? "i8086" : "i286";
-                         });
+                         [](const auto& info) { return info.param == Processor::i8086 ? "i8086" : "i286"; });
 
 // The same test, played as a 386, runs on into the viewer.
 TEST(OlderProcessor, A386GoesOnToTheFirstPage) {

@@ -62,29 +62,31 @@ inline Cells row_cells(const testbed::Machine& m, int row, int col = 0, int coun
 }
 
 // The row from column 0 holds `expected`, and the rest of it `rest`.
-inline ::testing::AssertionResult row_is(const testbed::Machine& m, int row, const Cells& expected,
+inline ::testing::AssertionResult row_is(const testbed::Machine& m,
+                                         int row,
+                                         const Cells& expected,
                                          testbed::Cell rest) {
     const Cells whole = expected + cells(80 - expected.size(), rest);
     for (int col = 0; col < 80; ++col)
         if (m.cell(row, col) != whole[col])
             return ::testing::AssertionFailure()
-                   << "row " << row << " column " << col << ": "
-                   << ::testing::PrintToString(m.cell(row, col)) << " where "
-                   << ::testing::PrintToString(whole[col]) << " was expected\n"
+                   << "row " << row << " column " << col << ": " << ::testing::PrintToString(m.cell(row, col))
+                   << " where " << ::testing::PrintToString(whole[col]) << " was expected\n"
                    << m.screen_dump();
     return ::testing::AssertionSuccess();
 }
 
 // Cells [first, last) of the whole 8192-cell buffer all equal `cell`.
-inline ::testing::AssertionResult buffer_is(const testbed::Machine& m, unsigned first,
-                                            unsigned last, testbed::Cell cell) {
+inline ::testing::AssertionResult buffer_is(const testbed::Machine& m,
+                                            unsigned first,
+                                            unsigned last,
+                                            testbed::Cell cell) {
     for (unsigned i = first; i < last; ++i)
         if (m.cell_at(i) != cell)
-            return ::testing::AssertionFailure()
-                   << "cell " << i << " (row " << i / 80 << ", column " << i % 80
-                   << "): " << ::testing::PrintToString(m.cell_at(i)) << " where "
-                   << ::testing::PrintToString(cell) << " was expected\n"
-                   << m.screen_dump();
+            return ::testing::AssertionFailure() << "cell " << i << " (row " << i / 80 << ", column " << i % 80
+                                                 << "): " << ::testing::PrintToString(m.cell_at(i)) << " where "
+                                                 << ::testing::PrintToString(cell) << " was expected\n"
+                                                 << m.screen_dump();
     return ::testing::AssertionSuccess();
 }
 

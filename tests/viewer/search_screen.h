@@ -23,8 +23,7 @@ namespace keys {
 inline const std::string f1 = extended(testbed::scan::f1), f2 = extended(testbed::scan::f2),
                          f3 = extended(testbed::scan::f3), f7 = extended(testbed::scan::f7),
                          f8 = extended(testbed::scan::f8), alt_f = extended(testbed::scan::alt_f),
-                         alt_h = extended(testbed::scan::alt_h),
-                         insert = extended(testbed::scan::insert),
+                         alt_h = extended(testbed::scan::alt_h), insert = extended(testbed::scan::insert),
                          pgdn = extended(testbed::scan::pgdn), home = extended(testbed::scan::home),
                          down = extended(testbed::scan::down);
 inline const std::string enter = "\r", esc = "\x1B";
@@ -78,9 +77,13 @@ inline Highlight verse_text(int row, std::string text) { return {row, 15, std::m
 // The viewer on a fixture build, driven key by key.
 class SearchScreen {
 public:
-    explicit SearchScreen(std::vector<std::string> doc, dayview::Settings settings = {},
-                          std::string_view tail = "", testbed::Config config = {})
-        : doc_(std::move(doc)), settings_(std::move(settings)), build_(make_build(doc_, settings_)),
+    explicit SearchScreen(std::vector<std::string> doc,
+                          dayview::Settings settings = {},
+                          std::string_view tail = "",
+                          testbed::Config config = {})
+        : doc_(std::move(doc)),
+          settings_(std::move(settings)),
+          build_(make_build(doc_, settings_)),
           machine_(start_viewer(build_, tail, config)) {}
 
     // Types the bytes and runs to the next idle point.
@@ -100,15 +103,17 @@ public:
             std::string expected;
             if (top + row < doc_.size()) {
                 for (char c : doc_[top + row]) {
-                    if (c == '\t') expected += "        ";
-                    else if (!is_marker(uint8_t(c))) expected += c;
+                    if (c == '\t')
+                        expected += "        ";
+                    else if (!is_marker(uint8_t(c)))
+                        expected += c;
                 }
             }
             expected.resize(80, '\0');
             if (machine_.row_text(row) != expected)
                 return ::testing::AssertionFailure()
-                       << "row " << row << " is not line " << top + row << " of the page from "
-                       << top << "\n" << machine_.screen_dump();
+                       << "row " << row << " is not line " << top + row << " of the page from " << top << "\n"
+                       << machine_.screen_dump();
         }
         return ::testing::AssertionSuccess();
     }
@@ -123,10 +128,11 @@ public:
             for (int col = 0; col < 80; ++col) {
                 const testbed::Cell cell = machine_.cell(row, col);
                 if (cell.attr != attr) continue;
-                if (!found) found = Highlight{row, col, ""};
+                if (!found)
+                    found = Highlight{row, col, ""};
                 else if (found->row != row || found->column + int(found->text.size()) != col)
-                    ADD_FAILURE() << "highlight not in one run: also row " << row << ", column "
-                                  << col << "\n" << machine_.screen_dump();
+                    ADD_FAILURE() << "highlight not in one run: also row " << row << ", column " << col << "\n"
+                                  << machine_.screen_dump();
                 found->text += char(cell.ch);
             }
         }
@@ -139,8 +145,7 @@ public:
 
 private:
     bool is_marker(uint8_t byte) const {
-        return byte == settings_.mark1_char || byte == settings_.mark2_char ||
-               byte == settings_.mark3_char;
+        return byte == settings_.mark1_char || byte == settings_.mark2_char || byte == settings_.mark3_char;
     }
 
     std::vector<std::string> doc_;

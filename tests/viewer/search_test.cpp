@@ -35,12 +35,13 @@ TEST(SearchChapterJump, FirstHeadingOnTheFirstPage) {
 
 TEST(SearchChapterJump, AgainAndAgainThroughEveryHeadingAndBack) {
     SearchScreen screen(long_reading(), highlight_settings());
-    expect_steps(screen, {
-        {keys::f2, 0, 0, heading_nul(4)},
-        {keys::f2, 192, 0, heading_nul(11)},   // line 203
-        {keys::f2, 360, 0, heading_nul(23)},   // line 383
-        {keys::f2, 0, 0, heading_nul(4)},      // wrapped to line 4, no bell
-    });
+    expect_steps(screen,
+                 {
+                     {keys::f2, 0, 0, heading_nul(4)},
+                     {keys::f2, 192, 0, heading_nul(11)},  // line 203
+                     {keys::f2, 360, 0, heading_nul(23)},  // line 383
+                     {keys::f2, 0, 0, heading_nul(4)},     // wrapped to line 4, no bell
+                 });
 }
 
 TEST(SearchChapterJump, MonochromeHighlightIsReverseVideo) {
@@ -59,20 +60,17 @@ TEST(SearchNeverStoredByte, MissesAndDrawsFromTheLineBeforeItsStart) {
     {
         SCOPED_TRACE("right after the hit on line 203: that line at the top");
         SearchScreen screen(long_reading(), highlight_settings());
-        expect_steps(screen, {{keys::f2 + keys::f2, 192, 0, heading_nul(11)},
-                              {keys::f3, 203, 1, std::nullopt}});
+        expect_steps(screen, {{keys::f2 + keys::f2, 192, 0, heading_nul(11)}, {keys::f3, 203, 1, std::nullopt}});
     }
     {
         SCOPED_TRACE("no hit shown: the same page again");
         SearchScreen screen(long_reading(), highlight_settings());
-        expect_steps(screen, {{keys::pgdn, 24, 0, std::nullopt},
-                              {keys::f3, 24, 1, std::nullopt}});
+        expect_steps(screen, {{keys::pgdn, 24, 0, std::nullopt}, {keys::f3, 24, 1, std::nullopt}});
     }
     {
         SCOPED_TRACE("the page's top line is the last line: the page from line 0");
         SearchScreen screen(reading(25, {4}), highlight_settings());
-        expect_steps(screen, {{"22" + keys::enter, 24, 0, std::nullopt},
-                              {keys::f3, 0, 1, std::nullopt}});
+        expect_steps(screen, {{"22" + keys::enter, 24, 0, std::nullopt}, {keys::f3, 0, 1, std::nullopt}});
     }
 }
 
@@ -94,53 +92,57 @@ TEST_P(SearchFind, PagesBellsAndHighlight) {
 
 const std::string quail = "quail";  // in no line of any fixture
 
-INSTANTIATE_TEST_SUITE_P(Cases, SearchFind, testing::Values(
-    FindCase{"the date line is never searched", {{0, "\t\t\t\t   Zephyr 1"}},
-             {{find("zephyr"), 0, 1, {}},
-              {keys::pgdn + find("zephyr"), 24, 2, {}}}},
-    FindCase{"the page's own top line is not searched", {{24, verse(24, "zephyr")}},
-             {{keys::pgdn + find("zephyr"), 24, 1, {}}}},
-    FindCase{"unless that top line is line 1", {{1, verse(1, "zephyr")}},
-             {{keys::down, 1, 0, {}},
-              {find("zephyr"), 0, 0, Highlight{1, 14, "zephyr"}}}},
-    FindCase{"capitals, small letters and mixed find the same line", {{30, verse(30, "Zephyr")}},
-             {{find("ZEPHYR"), 24, 0, verse_text(6, "Zephyr")},
-              {keys::home + find("zephyr"), 24, 0, verse_text(6, "Zephyr")},
-              {keys::home + find("zEpHyR"), 24, 0, verse_text(6, "Zephyr")}}},
-    FindCase{"a line in capitals is found by small letters", {{30, verse(30, "ZEPHYR")}},
-             {{find("zephyr"), 24, 0, verse_text(6, "ZEPHYR")}}},
-    FindCase{"the bracket does not find the brace", {{30, verse(30, "{x}")}},
-             {{find("[x]"), 0, 1, {}}}},
-    FindCase{"a line holding the text twice is one hit",
-             {{30, verse(30, "zephyr and zephyr")}, {50, verse(50, "zephyr")}},
-             {{find("zephyr"), 24, 0, verse_text(6, "zephyr")},
-              {"r", 48, 0, verse_text(2, "zephyr")}}},
-    // Line 31's length byte is 2Dh, '-': a compare running past line 30's
-    // end would match "zeph-yr".
-    FindCase{"no match runs on into the next line",
-             {{30, verse(30, "and zeph")}, {31, "yr" + std::string(43, '.')}},
-             {{find("zephyr"), 0, 1, {}},
-              {find("zeph-yr"), 0, 2, {}}}},
-    FindCase{"marker bytes before the hit take no column", {{30, "\t\xE0x\xE0 zephyr"}},
-             {{find("zephyr"), 24, 0, Highlight{6, 10, "zephyr"}}}},
-    // Started on the page at 48: lines 49 to the end, then 1 to 47.
-    FindCase{"the wrapped pass, and the repeat that ends before the start line",
-             {{10, verse(10, "zephyr")}, {40, verse(40, "zephyr")}, {48, verse(48, "zephyr")}},
-             {{keys::pgdn + keys::pgdn, 48, 0, {}},
-              {find("zephyr"), 0, 0, verse_text(10, "zephyr")},
-              {"r", 24, 0, verse_text(16, "zephyr")},
-              {"r", 24, 1, {}}}},
-    // PgDn forgets where the search started, so the repeat's wrap tries
-    // line 1 alone: the hit there, then a miss although line 6 holds it.
-    FindCase{"a repeat after paging on wraps to line 1 alone",
-             {{1, verse(1, "zephyr")}, {6, verse(6, "zephyr")}, {60, verse(60, "zephyr")}},
-             {{keys::pgdn + keys::pgdn + find("zephyr"), 48, 0, verse_text(12, "zephyr")},
-              {keys::pgdn, 72, 0, {}},
-              {"r", 0, 0, Highlight{1, 14, "zephyr"}},
-              {"r", 0, 1, {}}}},
-    FindCase{"a repeat before any search misses on the same page", {},
-             {{"r", 0, 1, {}},
-              {keys::pgdn + "r", 24, 2, {}}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    SearchFind,
+    testing::Values(FindCase{"the date line is never searched",
+                             {{0, "\t\t\t\t   Zephyr 1"}},
+                             {{find("zephyr"), 0, 1, {}}, {keys::pgdn + find("zephyr"), 24, 2, {}}}},
+                    FindCase{"the page's own top line is not searched",
+                             {{24, verse(24, "zephyr")}},
+                             {{keys::pgdn + find("zephyr"), 24, 1, {}}}},
+                    FindCase{"unless that top line is line 1",
+                             {{1, verse(1, "zephyr")}},
+                             {{keys::down, 1, 0, {}}, {find("zephyr"), 0, 0, Highlight{1, 14, "zephyr"}}}},
+                    FindCase{"capitals, small letters and mixed find the same line",
+                             {{30, verse(30, "Zephyr")}},
+                             {{find("ZEPHYR"), 24, 0, verse_text(6, "Zephyr")},
+                              {keys::home + find("zephyr"), 24, 0, verse_text(6, "Zephyr")},
+                              {keys::home + find("zEpHyR"), 24, 0, verse_text(6, "Zephyr")}}},
+                    FindCase{"a line in capitals is found by small letters",
+                             {{30, verse(30, "ZEPHYR")}},
+                             {{find("zephyr"), 24, 0, verse_text(6, "ZEPHYR")}}},
+                    FindCase{
+                        "the bracket does not find the brace", {{30, verse(30, "{x}")}}, {{find("[x]"), 0, 1, {}}}},
+                    FindCase{"a line holding the text twice is one hit",
+                             {{30, verse(30, "zephyr and zephyr")}, {50, verse(50, "zephyr")}},
+                             {{find("zephyr"), 24, 0, verse_text(6, "zephyr")}, {"r", 48, 0, verse_text(2, "zephyr")}}},
+                    // Line 31's length byte is 2Dh, '-': a compare running past line 30's
+                    // end would match "zeph-yr".
+                    FindCase{"no match runs on into the next line",
+                             {{30, verse(30, "and zeph")}, {31, "yr" + std::string(43, '.')}},
+                             {{find("zephyr"), 0, 1, {}}, {find("zeph-yr"), 0, 2, {}}}},
+                    FindCase{"marker bytes before the hit take no column",
+                             {{30, "\t\xE0x\xE0 zephyr"}},
+                             {{find("zephyr"), 24, 0, Highlight{6, 10, "zephyr"}}}},
+                    // Started on the page at 48: lines 49 to the end, then 1 to 47.
+                    FindCase{"the wrapped pass, and the repeat that ends before the start line",
+                             {{10, verse(10, "zephyr")}, {40, verse(40, "zephyr")}, {48, verse(48, "zephyr")}},
+                             {{keys::pgdn + keys::pgdn, 48, 0, {}},
+                              {find("zephyr"), 0, 0, verse_text(10, "zephyr")},
+                              {"r", 24, 0, verse_text(16, "zephyr")},
+                              {"r", 24, 1, {}}}},
+                    // PgDn forgets where the search started, so the repeat's wrap tries
+                    // line 1 alone: the hit there, then a miss although line 6 holds it.
+                    FindCase{"a repeat after paging on wraps to line 1 alone",
+                             {{1, verse(1, "zephyr")}, {6, verse(6, "zephyr")}, {60, verse(60, "zephyr")}},
+                             {{keys::pgdn + keys::pgdn + find("zephyr"), 48, 0, verse_text(12, "zephyr")},
+                              {keys::pgdn, 72, 0, {}},
+                              {"r", 0, 0, Highlight{1, 14, "zephyr"}},
+                              {"r", 0, 1, {}}}},
+                    FindCase{"a repeat before any search misses on the same page",
+                             {},
+                             {{"r", 0, 1, {}}, {keys::pgdn + "r", 24, 2, {}}}}),
     [](const testing::TestParamInfo<FindCase>& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -152,25 +154,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchFind, testing::Values(
 // higher, down to line 0.
 TEST(SearchMissAfterChapterJump, MovesThePageUpOneLine) {
     SearchScreen screen(long_reading(), highlight_settings());
-    expect_steps(screen, {{keys::f2, 0, 0, heading_nul(4)},
-                          {find(quail), 0, 1, std::nullopt},
-                          {keys::f2 + keys::f2, 192, 1, heading_nul(11)},
-                          {find(quail), 191, 2, std::nullopt}});
+    expect_steps(screen,
+                 {{keys::f2, 0, 0, heading_nul(4)},
+                  {find(quail), 0, 1, std::nullopt},
+                  {keys::f2 + keys::f2, 192, 1, heading_nul(11)},
+                  {find(quail), 191, 2, std::nullopt}});
 }
 
 TEST(SearchMissAfterChapterJump, RepeatAfterAnEmptyFindToo) {
     SearchScreen screen(long_reading(), highlight_settings());
-    expect_steps(screen, {{keys::f2 + keys::f2, 192, 0, heading_nul(11)},
-                          // Nothing drawn: the old highlight stays on the screen.
-                          {"f" + keys::enter, 192, 0, heading_nul(11)},
-                          {"r", 191, 1, std::nullopt}});
+    expect_steps(screen,
+                 {{keys::f2 + keys::f2, 192, 0, heading_nul(11)},
+                  // Nothing drawn: the old highlight stays on the screen.
+                  {"f" + keys::enter, 192, 0, heading_nul(11)},
+                  {"r", 191, 1, std::nullopt}});
 }
 
 TEST(SearchHighlight, StaysUntilThePageIsDrawnAgain) {
     SearchScreen screen(long_reading(), highlight_settings());
-    expect_steps(screen, {{keys::f2, 0, 0, heading_nul(4)},
-                          {" ", 0, 0, heading_nul(4)},
-                          {keys::home, 0, 0, std::nullopt}});
+    expect_steps(screen,
+                 {{keys::f2, 0, 0, heading_nul(4)}, {" ", 0, 0, heading_nul(4)}, {keys::home, 0, 0, std::nullopt}});
     EXPECT_EQ(screen.machine().peek8("hit_shown"), 0);
 }
 

@@ -47,9 +47,10 @@ TEST_P(ColourStart, BufferBorderAndModeRegister) {
     EXPECT_EQ(m.peek8("screen_attr"), c.text_attr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attributes, ColourStart,
-                         testing::Values(ColourCase{"", 0x1F}, ColourCase{"", 0x9F},
-                                         ColourCase{" /s", 0x1F}, ColourCase{" /p", 0x9F}));
+INSTANTIATE_TEST_SUITE_P(
+    Attributes,
+    ColourStart,
+    testing::Values(ColourCase{"", 0x1F}, ColourCase{"", 0x9F}, ColourCase{" /s", 0x1F}, ColourCase{" /p", 0x9F}));
 
 TEST(MonochromeStart, ClearedThroughTheBiosInGreyWithBorderAndModeUntouched) {
     Config config = monochrome();
@@ -108,11 +109,12 @@ TEST_P(EscFromFirstPage, BlankGreyBufferBlackBorderAndTheCursorAsFound) {
     EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, EscFromFirstPage,
-    testing::Values(ExitCase{"colour", false, 6, 7}, ExitCase{"monochrome", true, 11, 12},
-                    ExitCase{"cursor invisible at start", false, 0x20, 0x00},
-                    ExitCase{"cursor invisible, monochrome", true, 0x30, 0x07}));
+INSTANTIATE_TEST_SUITE_P(Screens,
+                         EscFromFirstPage,
+                         testing::Values(ExitCase{"colour", false, 6, 7},
+                                         ExitCase{"monochrome", true, 11, 12},
+                                         ExitCase{"cursor invisible at start", false, 0x20, 0x00},
+                                         ExitCase{"cursor invisible, monochrome", true, 0x30, 0x07}));
 
 // With "/c" too, where every character cell waits for DOSBox's own retrace
 // bit.

@@ -14,8 +14,7 @@ using testbed::Stop;
 const std::string normal_text =
     " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
     "\x18\x19  PgDn   ";
-const std::string pause_text =
-    " Press Any Key to Continue" + std::string(41, ' ') + "ESC to Quit ";
+const std::string pause_text = " Press Any Key to Continue" + std::string(41, ' ') + "ESC to Quit ";
 constexpr uint8_t status_attr = 0x3A;
 constexpr uint8_t text_attr = 0x1F;
 
@@ -31,7 +30,7 @@ struct StatusCase {
     const char* tail;
     Config config;
     const std::string* text;
-    Cell column_79;  // what the start-up clear left there
+    Cell column_79;                  // what the start-up clear left there
     uint8_t cursor_row, cursor_col;  // at the first page
 };
 
@@ -53,16 +52,16 @@ TEST_P(StatusLine, SeventyNineCellsInStatusAttr) {
     EXPECT_EQ(m.stdout_bytes().find("ESC"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, StatusLine,
-    testing::Values(
-        // A direct page leaves the cursor where the painter did; a
-        // standard-output page ends at row 0, column 0 without a search hit.
-        StatusCase{"colour", "", {}, &normal_text, {' ', text_attr}, 24, 78},
-        StatusCase{"monochrome", "", monochrome(), &normal_text, {' ', 0x07}, 24, 78},
-        StatusCase{"/s redirected", " /s", redirected(), &normal_text, {' ', text_attr}, 0, 0},
-        StatusCase{"/p redirected", " /p", redirected(), &pause_text, {' ', text_attr}, 0, 0},
-        StatusCase{"/p on the console", " /p", {}, &pause_text, {' ', text_attr}, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Modes,
+                         StatusLine,
+                         testing::Values(
+                             // A direct page leaves the cursor where the painter did; a
+                             // standard-output page ends at row 0, column 0 without a search hit.
+                             StatusCase{"colour", "", {}, &normal_text, {' ', text_attr}, 24, 78},
+                             StatusCase{"monochrome", "", monochrome(), &normal_text, {' ', 0x07}, 24, 78},
+                             StatusCase{"/s redirected", " /s", redirected(), &normal_text, {' ', text_attr}, 0, 0},
+                             StatusCase{"/p redirected", " /p", redirected(), &pause_text, {' ', text_attr}, 0, 0},
+                             StatusCase{"/p on the console", " /p", {}, &pause_text, {' ', text_attr}, 0, 0}));
 
 TEST(StatusLine, PauseTextRepaintedWithEveryPage) {
     Machine m = start_viewer(build(), " /p", redirected());

@@ -18,8 +18,7 @@ const std::string printer_question = "Printer ready? <y/n>: ";
 
 // A TAB, a heading's NUL and a marker byte, all of which the hard copy
 // sends as stored.
-const std::vector<std::string> records = {"\tone", std::string("\t \0Two   1", 10), "th\xE0ree",
-                                          " "};
+const std::vector<std::string> records = {"\tone", std::string("\t \0Two   1", 10), "th\xE0ree", " "};
 
 // Every cell outside the given rows still the blank 07h of a fresh screen,
 // and the border never set: the viewer's screen never appeared.
@@ -28,8 +27,7 @@ const std::vector<std::string> records = {"\tone", std::string("\t \0Two   1", 1
         for (int col = 0; col < 80; ++col) {
             const testbed::Cell c = m.cell(row, col);
             if (c.attr != 0x07 || ((row < first_row || row > last_row) && c.ch != ' '))
-                return ::testing::AssertionFailure() << "cell " << row << "," << col << "\n"
-                                                     << m.screen_dump();
+                return ::testing::AssertionFailure() << "cell " << row << "," << col << "\n" << m.screen_dump();
         }
     if (m.border_sets() != 0) return ::testing::AssertionFailure() << "border set";
     return ::testing::AssertionSuccess();
@@ -51,14 +49,19 @@ TEST_P(AcceptedTail, SetsItsModeAndTheViewerGoesOn) {
     EXPECT_EQ(m.peek8("pause_mode"), c.pause_mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, AcceptedTail,
-    ::testing::Values(ModeCase{"", 1, 1, 0}, ModeCase{" ", 1, 1, 0}, ModeCase{" /s", 0, 1, 0},
-                      ModeCase{" /c", 1, 0, 0}, ModeCase{" /p", 0, 1, 1},
-                      // Only the switch letter counts: what follows it is never read,
-                      // and any character may stand before the slash.
-                      ModeCase{" /s/c", 0, 1, 0}, ModeCase{" /cx", 1, 0, 0},
-                      ModeCase{"\t/p", 0, 1, 1}, ModeCase{"x/s", 0, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Switches,
+                         AcceptedTail,
+                         ::testing::Values(ModeCase{"", 1, 1, 0},
+                                           ModeCase{" ", 1, 1, 0},
+                                           ModeCase{" /s", 0, 1, 0},
+                                           ModeCase{" /c", 1, 0, 0},
+                                           ModeCase{" /p", 0, 1, 1},
+                                           // Only the switch letter counts: what follows it is never read,
+                                           // and any character may stand before the slash.
+                                           ModeCase{" /s/c", 0, 1, 0},
+                                           ModeCase{" /cx", 1, 0, 0},
+                                           ModeCase{"\t/p", 0, 1, 1},
+                                           ModeCase{"x/s", 0, 1, 0}));
 
 class RefusedTail : public ::testing::TestWithParam<const char*> {};
 
@@ -74,14 +77,17 @@ TEST_P(RefusedTail, UsageTextThenUnknownParameterAndTheEnd) {
     EXPECT_EQ(m.printer_bytes(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, RefusedTail,
+INSTANTIATE_TEST_SUITE_P(Switches,
+                         RefusedTail,
                          ::testing::Values("  ",   // two blanks
                                            " /S",  // upper case
                                            " /H",
                                            "  /s",  // the slash one place too far
                                            "/s",    // no blank after the name
                                            " /",    // a lone slash: the letter is the CR
-                                           " /x", " s", " -s"));
+                                           " /x",
+                                           " s",
+                                           " -s"));
 
 TEST(Switches, UsageTextLandsAtTheCursorAndWrapsAtTheRightEdge) {
     ASSERT_EQ(usage_text.size(), 145u);
@@ -123,8 +129,7 @@ TEST_P(HardCopyAnswer, PrintsOnYesOnlyAndEndsEitherWay) {
     ASSERT_EQ(m.last_stop(), Stop::terminated) << m.screen_dump();
     EXPECT_EQ(m.return_code(), 0);
     // TABs go as TABs and no colour is applied: the records as stored.
-    const std::string printed =
-        "\tone\r\n" + std::string("\t \0Two   1", 10) + "\r\nth\xE0ree\r\n \r\n\f\f";
+    const std::string printed = "\tone\r\n" + std::string("\t \0Two   1", 10) + "\r\nth\xE0ree\r\n \r\n\f\f";
     EXPECT_EQ(m.printer_bytes(), yes ? printed : "");
     EXPECT_TRUE(screen_kept_but(m, 3, 3));
     EXPECT_EQ(m.row_text(3), printer_question + std::string(58, ' '));
@@ -134,14 +139,22 @@ TEST_P(HardCopyAnswer, PrintsOnYesOnlyAndEndsEitherWay) {
     EXPECT_EQ(m.cursor().end, 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HardCopy, HardCopyAnswer,
-    ::testing::Values(std::pair{"y", true}, std::pair{"Y", true}, std::pair{"shift_f6", true},
-                      std::pair{"alt_2", true}, std::pair{"n", false}, std::pair{"N", false},
-                      std::pair{"enter", false}, std::pair{"esc", false}, std::pair{"f1", false},
-                      std::pair{"left_click", false}, std::pair{"left_held", false},
-                      std::pair{"right_button", false}, std::pair{"motion_down", false}),
-    [](const auto& info) { return std::string(info.param.first); });
+INSTANTIATE_TEST_SUITE_P(HardCopy,
+                         HardCopyAnswer,
+                         ::testing::Values(std::pair{"y", true},
+                                           std::pair{"Y", true},
+                                           std::pair{"shift_f6", true},
+                                           std::pair{"alt_2", true},
+                                           std::pair{"n", false},
+                                           std::pair{"N", false},
+                                           std::pair{"enter", false},
+                                           std::pair{"esc", false},
+                                           std::pair{"f1", false},
+                                           std::pair{"left_click", false},
+                                           std::pair{"left_held", false},
+                                           std::pair{"right_button", false},
+                                           std::pair{"motion_down", false}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 // The printer's answers are left to DOS: a failed or short write neither
 // stops the hard copy nor shows a message.
@@ -154,8 +167,7 @@ TEST(HardCopy, WriteResultsAreNotExamined) {
     give(m, "y");
     ASSERT_EQ(m.last_stop(), Stop::terminated);
     EXPECT_EQ(m.return_code(), 0);
-    EXPECT_EQ(m.printer_bytes(),
-              "\r\n" + std::string("\t \0Two   1", 10) + "\rth\xE0ree\r\n \r\n\f\f");
+    EXPECT_EQ(m.printer_bytes(), "\r\n" + std::string("\t \0Two   1", 10) + "\rth\xE0ree\r\n \r\n\f\f");
     EXPECT_EQ(m.stdout_bytes(), printer_question);
 }
 
@@ -176,8 +188,7 @@ TEST(SwitchesInDosbox, RefusalsQuestionAndAcceptedTails) {
     EXPECT_EQ(question.return_code, 0);
     for (const char* tail : {"", " /s", " /c", " /p", " /s/c"}) {
         const auto run = run_in_dosbox(build, "\x1B", {.tail = tail});
-        EXPECT_EQ(run.stdout_bytes.find("Unknown Parameter."), std::string::npos)
-            << "tail \"" << tail << "\"";
+        EXPECT_EQ(run.stdout_bytes.find("Unknown Parameter."), std::string::npos) << "tail \"" << tail << "\"";
         EXPECT_EQ(run.return_code, 0) << "tail \"" << tail << "\"";
     }
 }

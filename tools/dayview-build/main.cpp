@@ -25,38 +25,50 @@ std::string help_text() {
     const auto byte = [](std::uint8_t value) { return dayview::hex(value, 2); };
     const auto marker = [&](std::uint8_t character, std::uint8_t attr) { return byte(character) + ":" + byte(attr); };
     const std::size_t image_limit = dayview::kStackTop - dayview::kStackReserve - dayview::kImageBase;
-    return std::string("Usage: dayview-build [options] INPUT -o OUTPUT.EXE\n"
-                       "       dayview-build --info BUILD.EXE\n"
-                       "\n"
-                       "Writes a DOS program that shows the text document INPUT on the 80x25 text\n"
-                       "screen. Each line of INPUT (ended by LF or CR LF) becomes one line of the\n"
-                       "document; an empty line becomes a single blank. TAB shows as 8 blanks.\n"
-                       "\n"
-                       "Options:\n"
-                       "  -o, --output FILE        the build to write\n"
-                       "  --encoding cp437|utf-8   how INPUT is encoded (default cp437: bytes as they\n"
-                       "                           stand; utf-8 is converted to code page 437)\n"
-                       "  --clone-name NAME        the file the program's Clone command writes\n"
-                       "                           (default ") +
+    return std::string(
+               "Usage: dayview-build [options] INPUT -o OUTPUT.EXE\n"
+               "       dayview-build --info BUILD.EXE\n"
+               "\n"
+               "Writes a DOS program that shows the text document INPUT on the 80x25 text\n"
+               "screen. Each line of INPUT (ended by LF or CR LF) becomes one line of the\n"
+               "document; an empty line becomes a single blank. TAB shows as 8 blanks.\n"
+               "\n"
+               "Options:\n"
+               "  -o, --output FILE        the build to write\n"
+               "  --encoding cp437|utf-8   how INPUT is encoded (default cp437: bytes as they\n"
+               "                           stand; utf-8 is converted to code page 437)\n"
+               "  --clone-name NAME        the file the program's Clone command writes\n"
+               "                           (default ") +
            defaults.doc_file_name +
            "): a plain DOS 8.3 name of at most\n"
            "                           9 characters, kept in upper case as DOS keeps names\n"
-           "  --text-attr HH           attribute of the text (default " + byte(defaults.text_attr) + ")\n"
-           "  --status-attr HH         attribute of the status line (default " + byte(defaults.status_attr) + ")\n"
+           "  --text-attr HH           attribute of the text (default " +
+           byte(defaults.text_attr) +
+           ")\n"
+           "  --status-attr HH         attribute of the status line (default " +
+           byte(defaults.status_attr) +
+           ")\n"
            "  --mark1 CC:AA            marker byte CC turns attribute AA on and off\n"
-           "                           (default " + marker(defaults.mark1_char, defaults.mark1_attr) + ")\n"
-           "  --mark2 CC:AA            (default " + marker(defaults.mark2_char, defaults.mark2_attr) + ")\n"
-           "  --mark3 CC:AA            (default " + marker(defaults.mark3_char, defaults.mark3_attr) + ")\n"
+           "                           (default " +
+           marker(defaults.mark1_char, defaults.mark1_attr) +
+           ")\n"
+           "  --mark2 CC:AA            (default " +
+           marker(defaults.mark2_char, defaults.mark2_attr) +
+           ")\n"
+           "  --mark3 CC:AA            (default " +
+           marker(defaults.mark3_char, defaults.mark3_attr) +
+           ")\n"
            "  --info BUILD.EXE         show the settings and layout of a build\n"
            "  -h, --help               show this text\n"
            "  --version                show the version\n"
            "Attributes are PC text attributes in hex (background, foreground).\n"
            "\n"
-           "Limits: 1 to " + std::to_string(dayview::kMaxLines) + " lines of 1 to " +
-           std::to_string(dayview::kMaxRecordLength) + " bytes, each at most " +
-           std::to_string(dayview::kMaxExpandedLength) + " bytes with its TABs\n"
-           "expanded; the program with its document at most " + std::to_string(image_limit) +
-           " bytes, which keeps\n" + std::to_string(dayview::kStackReserve) +
+           "Limits: 1 to " +
+           std::to_string(dayview::kMaxLines) + " lines of 1 to " + std::to_string(dayview::kMaxRecordLength) +
+           " bytes, each at most " + std::to_string(dayview::kMaxExpandedLength) +
+           " bytes with its TABs\n"
+           "expanded; the program with its document at most " +
+           std::to_string(image_limit) + " bytes, which keeps\n" + std::to_string(dayview::kStackReserve) +
            " bytes for the stack below FFFEh in its 64 KB segment. A line wider than\n"
            "80 cells (a TAB counts 8) is reported as a warning. Nothing is written when a\n"
            "limit is broken.\n"
@@ -97,16 +109,15 @@ void build(const Options& options) {
     const std::string failure = write_file_atomically(options.output, file);
     if (!failure.empty()) throw dayview::BuildError(failure);
     std::cout << "wrote " << options.output << ": " << records.size() << " lines, image "
-              << file.size() - dayview::kMzHeaderSize << " bytes; "
-              << layout_text(dayview::embedded_viewer().size()) << '\n';
+              << file.size() - dayview::kMzHeaderSize << " bytes; " << layout_text(dayview::embedded_viewer().size())
+              << '\n';
 }
 
 void show_info(const std::string& path) {
     const std::string bytes = read_file(path);
     dayview::BuildInfo info;
     try {
-        info = dayview::read_build_info(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        info = dayview::read_build_info(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     } catch (const dayview::BuildError& error) {
         throw dayview::BuildError(path + ": " + error.what());
     }
@@ -131,18 +142,18 @@ int main(int argc, char** argv) {
     try {
         const Options options = parse_options(args);
         switch (options.mode) {
-        case Mode::help:
-            std::cout << help_text();
-            break;
-        case Mode::version:
-            std::cout << kProgram << ' ' << DAYVIEW_BUILD_VERSION << '\n';
-            break;
-        case Mode::info:
-            show_info(options.input);
-            break;
-        case Mode::build:
-            build(options);
-            break;
+            case Mode::help:
+                std::cout << help_text();
+                break;
+            case Mode::version:
+                std::cout << kProgram << ' ' << DAYVIEW_BUILD_VERSION << '\n';
+                break;
+            case Mode::info:
+                show_info(options.input);
+                break;
+            case Mode::build:
+                build(options);
+                break;
         }
     } catch (const UsageError& error) {
         std::cerr << kProgram << ": " << error.what() << "\nTry '" << kProgram << " --help'.\n";

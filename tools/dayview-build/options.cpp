@@ -15,8 +15,7 @@ std::uint8_t parse_hex_byte(std::string_view option, std::string_view text) {
 }
 
 // A marker is given as its byte and its attribute: E0:20.
-void parse_marker(std::string_view option, std::string_view text, std::uint8_t& character,
-                  std::uint8_t& attr) {
+void parse_marker(std::string_view option, std::string_view text, std::uint8_t& character, std::uint8_t& attr) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
         throw UsageError(std::string(option) + ": \"" + std::string(text) +

@@ -14,9 +14,7 @@ extern char** environ;
 namespace dayview {
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-    throw std::runtime_error(what);
-}
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
 
 // Runs `bible -f REFERENCE` without a shell, so nothing in the reference can
 // be read as a command, and gives its standard output.
@@ -83,8 +81,7 @@ std::vector<std::string> chapter_verses(const ChapterRef& ref) {
         // Verses come in order, each behind its own reference: "Lev11:1 And ...".
         const std::string reference = chapter + ":" + std::to_string(verses.size() + 1) + " ";
         if (!line.starts_with(reference))
-            fail("bible " + chapter + ": expected verse " + reference +
-                 "but got: " + std::string(line));
+            fail("bible " + chapter + ": expected verse " + reference + "but got: " + std::string(line));
         const std::string_view text = line.substr(reference.size());
         for (const unsigned char c : text)
             if (c < 0x20 || c > 0x7E)
@@ -97,8 +94,7 @@ std::vector<std::string> chapter_verses(const ChapterRef& ref) {
 
 std::vector<ChapterText> day_text(int day_of_year) {
     std::vector<ChapterText> chapters;
-    for (const ChapterRef& ref : chapters_of_day(day_of_year))
-        chapters.push_back({ref, chapter_verses(ref)});
+    for (const ChapterRef& ref : chapters_of_day(day_of_year)) chapters.push_back({ref, chapter_verses(ref)});
     return chapters;
 }
 

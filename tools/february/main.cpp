@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: dayview-reading DAY -o FILE   (DAY: day of February, 1 to 28)\n";
+constexpr std::string_view kUsage = "usage: dayview-reading DAY -o FILE   (DAY: day of February, 1 to 28)\n";
 
 bool parse_number(std::string_view text, int& number) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -31,8 +30,8 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string text = dayview::document_text(dayview::february_document(day));
-        const std::string error = write_file_atomically(
-            argv[3], {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        const std::string error =
+            write_file_atomically(argv[3], {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
         if (!error.empty()) throw std::runtime_error(error);
     } catch (const std::exception& error) {
         std::cerr << "dayview-reading: " << error.what() << '\n';

@@ -50,15 +50,13 @@ std::vector<std::string> verse_lines(int verse_number, const std::string& text) 
         line += word;
         line_has_word = true;
         if (line.size() > kMaxReadingRecord)
-            throw std::runtime_error("verse " + std::to_string(verse_number) +
-                                     ": a word too long for a line: " + word);
+            throw std::runtime_error("verse " + std::to_string(verse_number) + ": a word too long for a line: " + word);
     }
     lines.push_back(line);
     return lines;
 }
 
-std::vector<std::string> reading_document(int february_day,
-                                          const std::vector<ChapterText>& chapters) {
+std::vector<std::string> reading_document(int february_day, const std::vector<ChapterText>& chapters) {
     // The date line and three blank lines; the third blank is also the one
     // that stands before every heading, so the first heading is line 4.
     std::vector<std::string> lines{date_line(february_day), "", ""};

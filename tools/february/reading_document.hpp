@@ -26,8 +26,7 @@ std::string heading_line(const ChapterRef& ref);
 std::vector<std::string> verse_lines(int verse_number, const std::string& text);
 
 // The document of day 1..28 of February from its chapters' text.
-std::vector<std::string> reading_document(int february_day,
-                                          const std::vector<ChapterText>& chapters);
+std::vector<std::string> reading_document(int february_day, const std::vector<ChapterText>& chapters);
 
 // The same, with the day's chapters read from `bible`.
 std::vector<std::string> february_document(int february_day);

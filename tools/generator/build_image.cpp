@@ -7,7 +7,8 @@
 
 namespace dayview {
 
-std::vector<std::uint8_t> assemble_build(std::span<const std::string> records, const Settings& settings,
+std::vector<std::uint8_t> assemble_build(std::span<const std::string> records,
+                                         const Settings& settings,
                                          std::span<const std::uint8_t> viewer) {
     if (viewer.size() < kViewerCodeOffset) {
         throw std::invalid_argument("a viewer image holds at least the jump and the settings block");

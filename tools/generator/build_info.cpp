@@ -8,9 +8,7 @@
 namespace dayview {
 namespace {
 
-[[noreturn]] void not_a_build(const std::string& why) {
-    throw BuildError("not a dayview build: " + why);
-}
+[[noreturn]] void not_a_build(const std::string& why) { throw BuildError("not a dayview build: " + why); }
 
 // The image bytes the generator never writes: they must be the viewer's.
 bool viewer_bytes_match(std::span<const std::uint8_t> image, std::span<const std::uint8_t> viewer) {

@@ -46,12 +46,10 @@ std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& pos) {
 }
 
 std::string where(std::string_view file_name, std::size_t line, std::size_t column) {
-    return std::string(file_name) + ": line " + std::to_string(line) + ", column " +
-           std::to_string(column) + ": ";
+    return std::string(file_name) + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
 }
 
-std::string utf8_to_cp437(std::string_view file_name, std::size_t line_number,
-                          std::string_view line) {
+std::string utf8_to_cp437(std::string_view file_name, std::size_t line_number, std::string_view line) {
     std::string out;
     std::size_t pos = 0;
     for (std::size_t column = 1; pos < line.size(); ++column) {
@@ -65,8 +63,7 @@ std::string utf8_to_cp437(std::string_view file_name, std::size_t line_number,
         if (!converted) {
             const int digits = *c > 0xFFFFF ? 6 : *c > 0xFFFF ? 5 : 4;
             throw BuildError(where(file_name, line_number, column) + "U+" + hex(*c, digits) + " \"" +
-                             std::string(line.substr(start, pos - start)) +
-                             "\" has no code page 437 form");
+                             std::string(line.substr(start, pos - start)) + "\" has no code page 437 form");
         }
         out += static_cast<char>(*converted);
     }
@@ -75,8 +72,7 @@ std::string utf8_to_cp437(std::string_view file_name, std::size_t line_number,
 
 }  // namespace
 
-std::vector<std::string> read_document(std::string_view file_name, std::string_view text,
-                                       Encoding encoding) {
+std::vector<std::string> read_document(std::string_view file_name, std::string_view text, Encoding encoding) {
     std::vector<std::string> records;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -88,9 +84,8 @@ std::vector<std::string> read_document(std::string_view file_name, std::string_v
             --end;
         }
         const std::string_view line = text.substr(start, end - start);
-        std::string record = encoding == Encoding::utf8
-                                 ? utf8_to_cp437(file_name, records.size() + 1, line)
-                                 : std::string(line);
+        std::string record =
+            encoding == Encoding::utf8 ? utf8_to_cp437(file_name, records.size() + 1, line) : std::string(line);
         records.push_back(record.empty() ? std::string(" ") : std::move(record));
         start = next;
     }

@@ -11,16 +11,14 @@ namespace {
 // DOS takes these bases as devices whatever the extension: a clone file
 // named so would go to the device, not into a file.
 constexpr std::array<std::string_view, 23> kDeviceNames = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
-    "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
-    "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CLOCK$"};
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",  "COM8",
+    "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CLOCK$"};
 
 // Characters DOS allows in a file name besides letters and digits.
 constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";
 
 bool is_name_character(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) ||
-           kNamePunctuation.find(c) != std::string_view::npos;
+    return std::isalnum(static_cast<unsigned char>(c)) || kNamePunctuation.find(c) != std::string_view::npos;
 }
 
 bool is_name_part(std::string_view part, std::size_t most) {
@@ -28,7 +26,8 @@ bool is_name_part(std::string_view part, std::size_t most) {
 }
 
 std::size_t expanded_length(std::string_view record) {
-    return record.size() + (kTabExpansion - 1) * static_cast<std::size_t>(std::count(record.begin(), record.end(), '\t'));
+    return record.size() +
+           (kTabExpansion - 1) * static_cast<std::size_t>(std::count(record.begin(), record.end(), '\t'));
 }
 
 std::string at_line(std::string_view file_name, std::size_t line) {
@@ -47,13 +46,14 @@ std::string normalize_clone_name(std::string_view name) {
     const std::string_view base = name.substr(0, point);
     const std::string_view extension = point == std::string_view::npos ? std::string_view() : name.substr(point + 1);
     if (!is_name_part(base, 8) || (point != std::string_view::npos && !is_name_part(extension, 3))) {
-        throw BuildError(refused + "a plain DOS name is 1 to 8 characters, optionally a point and 1 to 3 more, "
-                                   "of letters, digits and " + std::string(kNamePunctuation) +
-                         " (no drive, directory, wildcard or blank)");
+        throw BuildError(refused +
+                         "a plain DOS name is 1 to 8 characters, optionally a point and 1 to 3 more, "
+                         "of letters, digits and " +
+                         std::string(kNamePunctuation) + " (no drive, directory, wildcard or blank)");
     }
     std::string upper(name);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(
+        upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     const std::string_view upper_base = std::string_view(upper).substr(0, base.size());
     if (std::find(kDeviceNames.begin(), kDeviceNames.end(), upper_base) != kDeviceNames.end()) {
         throw BuildError(refused + std::string(upper_base) + " is a DOS device name");
@@ -61,8 +61,10 @@ std::string normalize_clone_name(std::string_view name) {
     return upper;
 }
 
-std::vector<Warning> validate(std::string_view file_name, std::span<const std::string> records,
-                              const Settings& settings, std::span<const std::uint8_t> viewer) {
+std::vector<Warning> validate(std::string_view file_name,
+                              std::span<const std::string> records,
+                              const Settings& settings,
+                              std::span<const std::uint8_t> viewer) {
     normalize_clone_name(settings.doc_file_name);
     if (records.empty()) {
         throw BuildError(std::string(file_name) + ": the document has no line; a build needs 1 to " +
@@ -81,8 +83,8 @@ std::vector<Warning> validate(std::string_view file_name, std::span<const std::s
         const std::string_view record = records[i];
         const std::size_t line = i + 1;
         if (record.empty() || record.size() > kMaxRecordLength) {
-            throw BuildError(at_line(file_name, line) + std::to_string(record.size()) +
-                             " bytes; a line holds 1 to " + std::to_string(kMaxRecordLength) + " bytes");
+            throw BuildError(at_line(file_name, line) + std::to_string(record.size()) + " bytes; a line holds 1 to " +
+                             std::to_string(kMaxRecordLength) + " bytes");
         }
         const std::size_t expanded = expanded_length(record);
         if (expanded > kMaxExpandedLength) {
@@ -97,9 +99,10 @@ std::vector<Warning> validate(std::string_view file_name, std::span<const std::s
                              " bytes for the stack below FFFEh");
         }
         if (expanded > kScreenColumns) {
-            warnings.push_back({line, at_line(file_name, line) + std::to_string(expanded) +
-                                          " cells wide (a TAB is 8); a screen row holds " +
-                                          std::to_string(kScreenColumns) + " and the viewer does not fold lines"});
+            warnings.push_back({line,
+                                at_line(file_name, line) + std::to_string(expanded) +
+                                    " cells wide (a TAB is 8); a screen row holds " + std::to_string(kScreenColumns) +
+                                    " and the viewer does not fold lines"});
         }
     }
     return warnings;

@@ -7,43 +7,39 @@
 #include <stdint.h>
 
 struct biosregs {
-  union {
-    struct {
-      uint32_t edi, esi, ebp, _esp, ebx, edx, ecx, eax;
-      uint32_t _fsgs, _dses, eflags;
+    union {
+        struct {
+            uint32_t edi, esi, ebp, _esp, ebx, edx, ecx, eax;
+            uint32_t _fsgs, _dses, eflags;
+        };
+        struct {
+            uint16_t di, hdi, si, hsi, bp, hbp, _sp, _hsp;
+            uint16_t bx, hbx, dx, hdx, cx, hcx, ax, hax;
+            uint16_t gs, fs, es, ds, flags, hflags;
+        };
+        struct {
+            uint8_t dil, dih, edi2, edi3, sil, sih, esi2, esi3;
+            uint8_t bpl, bph, ebp2, ebp3, _spl, _sph, _esp2, _esp3;
+            uint8_t bl, bh, ebx2, ebx3, dl, dh, edx2, edx3;
+            uint8_t cl, ch, ecx2, ecx3, al, ah, eax2, eax3;
+        };
     };
-    struct {
-      uint16_t di, hdi, si, hsi, bp, hbp, _sp, _hsp;
-      uint16_t bx, hbx, dx, hdx, cx, hcx, ax, hax;
-      uint16_t gs, fs, es, ds, flags, hflags;
-    };
-    struct {
-      uint8_t dil, dih, edi2, edi3, sil, sih, esi2, esi3;
-      uint8_t bpl, bph, ebp2, ebp3, _spl, _sph, _esp2, _esp3;
-      uint8_t bl, bh, ebx2, ebx3, dl, dh, edx2, edx3;
-      uint8_t cl, ch, ecx2, ecx3, al, ah, eax2, eax3;
-    };
-  };
 };
 
 extern "C" void intcall(uint8_t vector, const biosregs* in, biosregs* out);
 
 // The vector and AX as one value, the vector in the top half: the wrappers
 // name both as one constant.
-constexpr uint32_t vector_ax(uint8_t vector, uint16_t ax) {
-  return static_cast<uint32_t>(vector) << 16 | ax;
-}
+constexpr uint32_t vector_ax(uint8_t vector, uint16_t ax) { return static_cast<uint32_t>(vector) << 16 | ax; }
 
 // AX, BX, CX and DX as the interrupt left them.
 struct Registers {
-  uint16_t ax, bx, cx, dx;
+    uint16_t ax, bx, cx, dx;
 };
 
 // CX and DX as one value, CX in the top half, so that every wrapper passes
 // its registers in the three that calls use.
-constexpr uint32_t cx_dx(uint16_t cx, uint16_t dx) {
-  return static_cast<uint32_t>(cx) << 16 | dx;
-}
+constexpr uint32_t cx_dx(uint16_t cx, uint16_t dx) { return static_cast<uint32_t>(cx) << 16 | dx; }
 
 // intcall over a block with AX, BX, CX and DX as given and every other
 // register 0 but DS and ES (the program's segment): the one register set-up
@@ -55,10 +51,10 @@ Registers intcall_with(uint32_t vector_ax);
 // AX and the carry flag, then ES:BX: the answer of a call that can fail or
 // that hands back a far address.
 struct CarryAnswer {
-  uint16_t ax;
-  bool carry;
-  uint16_t bx;
-  uint16_t es;
+    uint16_t ax;
+    bool carry;
+    uint16_t bx;
+    uint16_t es;
 };
 
 // The same set-up as intcall_with, for such a call.

@@ -5,34 +5,29 @@
 #include <stdint.h>
 
 inline uint8_t port_in(uint16_t port) {
-  uint8_t value;
-  asm volatile("inb %1, %0" : "=a"(value) : "d"(port));
-  return value;
+    uint8_t value;
+    asm volatile("inb %1, %0" : "=a"(value) : "d"(port));
+    return value;
 }
 
-inline void port_out(uint16_t port, uint8_t value) {
-  asm volatile("outb %0, %1" : : "a"(value), "d"(port));
-}
+inline void port_out(uint16_t port, uint8_t value) { asm volatile("outb %0, %1" : : "a"(value), "d"(port)); }
 
 inline uint8_t far_read8(uint16_t segment, uint16_t offset) {
-  uint8_t value;
-  asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0"
-               : "=q"(value) : "r"(segment), "b"(offset) : "memory");
-  return value;
+    uint8_t value;
+    asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(value) : "r"(segment), "b"(offset) : "memory");
+    return value;
 }
 
 inline void far_write8(uint16_t segment, uint16_t offset, uint8_t value) {
-  asm volatile("movw %0, %%gs\n\tmovb %2, %%gs:(%1)"
-               : : "r"(segment), "D"(offset), "q"(value) : "memory");
+    asm volatile("movw %0, %%gs\n\tmovb %2, %%gs:(%1)" : : "r"(segment), "D"(offset), "q"(value) : "memory");
 }
 
 inline void far_write16(uint16_t segment, uint16_t offset, uint16_t value) {
-  asm volatile("movw %0, %%gs\n\tmovw %2, %%gs:(%1)"
-               : : "r"(segment), "D"(offset), "r"(value) : "memory");
+    asm volatile("movw %0, %%gs\n\tmovw %2, %%gs:(%1)" : : "r"(segment), "D"(offset), "r"(value) : "memory");
 }
 
 inline uint16_t data_segment() {
-  uint16_t segment;
-  asm("movw %%ds, %0" : "=r"(segment));
-  return segment;
+    uint16_t segment;
+    asm("movw %%ds, %0" : "=r"(segment));
+    return segment;
 }

@@ -72,7 +72,7 @@ public:
 
 // Something a user should know that does not stop the build.
 struct Warning {
-    std::size_t line;  // 1-based
+    std::size_t line;     // 1-based
     std::string message;  // complete, naming the file and the line
 };
 
@@ -85,13 +85,13 @@ std::span<const std::uint8_t> embedded_viewer();
 // passes through. With Encoding::utf8 the text is converted to code page 437
 // first; a character without a code page 437 form (or bad UTF-8) throws a
 // BuildError naming the file, the line and the column.
-std::vector<std::string> read_document(std::string_view file_name, std::string_view text,
-                                       Encoding encoding);
+std::vector<std::string> read_document(std::string_view file_name, std::string_view text, Encoding encoding);
 
 // Checks the records and settings against the viewer's limits; throws the
 // first BuildError found and returns the warnings (lines wider than the
 // screen: a TAB counts 8 cells, every other byte 1).
-std::vector<Warning> validate(std::string_view file_name, std::span<const std::string> records,
+std::vector<Warning> validate(std::string_view file_name,
+                              std::span<const std::string> records,
                               const Settings& settings,
                               std::span<const std::uint8_t> viewer = embedded_viewer());
 
@@ -118,7 +118,6 @@ struct BuildInfo {
 
 // Parses a build back; throws a BuildError when the bytes are not a build of
 // this viewer.
-BuildInfo read_build_info(std::span<const std::uint8_t> file,
-                          std::span<const std::uint8_t> viewer = embedded_viewer());
+BuildInfo read_build_info(std::span<const std::uint8_t> file, std::span<const std::uint8_t> viewer = embedded_viewer());
 
 }  // namespace dayview
