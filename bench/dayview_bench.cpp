@@ -113,13 +113,12 @@ int main() try {
                     number(viewer - dayview::kViewerCodeOffset) + " bytes",
                     "",
                     "",
-                    "image offsets " + hex(dayview::kViewerCodeOffset) + " to " + hex(viewer) +
-                        "; the shipped program: 4,009 bytes"});
+                    "image offsets " + hex(dayview::kViewerCodeOffset) + " to " + hex(viewer)});
     rows.push_back({"the document starts at",
                     "image offset " + hex(viewer),
                     "",
                     "",
-                    "segment offset " + hex(viewer + dayview::kImageBase) + "; shipped: FD3h"});
+                    "segment offset " + hex(viewer + dayview::kImageBase)});
     rows.push_back({"largest document that fits",
                     number(record_bytes(doc)) + " bytes of records",
                     "",

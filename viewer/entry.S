@@ -11,7 +11,7 @@ image_entry:
 	.word start - . - 2
 
 /* The settings block: 39 bytes at image offset 3. These are the defaults of
-   the shipped builds; the generator writes each build's own values here. It
+   the February set; the generator writes each build's own values here. It
    lives in assembly so the compiler can never fold its values into code. */
 	.globl settings_block
 settings_block:

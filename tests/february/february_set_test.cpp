@@ -1,6 +1,6 @@
 // The February set end to end: the reading command writes each day's
 // document from the `bible` program's text, the generator command builds it,
-// and the build holds the document in the shipped layout.
+// and the build holds the document in the layout the viewer reads.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -91,7 +91,7 @@ TEST_F(KjvReading, BookTableMatchesThePackage) {
     }
 }
 
-TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheShippedLayout) {
+TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheViewersLayout) {
     TempDir dir;
     for (int day = 1; day <= kDaysInFebruary; ++day) {
         SCOPED_TRACE("February " + std::to_string(day));

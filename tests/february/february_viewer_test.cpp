@@ -1,4 +1,4 @@
-// February 1 as shipped, on the real build: the chapter jump through the
+// February 1 of the February set, on the real build: the chapter jump through the
 // day's headings, a Find into a later chapter, and the clone file under
 // DOSBox. The text is nobody's here, so these catch what a fixture of our
 // own would not.
@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kDay = 1;
 
-// The shipped settings, with the day's clone name.
-dayview::Settings shipped_settings() {
+// The February set's settings, with the day's clone name.
+dayview::Settings february_settings() {
     dayview::Settings settings;
     settings.doc_file_name = "FEB01.TXT";
     return settings;
@@ -64,7 +64,7 @@ TEST_F(FebruaryFirst, ChapterJumpWalksEveryHeadingInOrderAndWraps) {
     std::vector<SearchStep> steps;
     for (unsigned line : headings) steps.push_back({keys::f2, line / 24 * 24, 0, heading_nul(int(line % 24))});
     steps.push_back({keys::f2, 0, 0, heading_nul(4)});
-    SearchScreen screen(records(), shipped_settings());
+    SearchScreen screen(records(), february_settings());
     ASSERT_TRUE(screen.shows_page(0));
     expect_steps(screen, steps);
 }
@@ -89,7 +89,7 @@ TEST_F(FebruaryFirst, FindLandsOnThePageOfALaterChapterWithTheWordLit) {
     // Every byte before the hit is text or a TAB of 8 cells.
     int column = int(offset);
     for (std::size_t i = 0; i < offset; ++i) column += records()[line][i] == '\t' ? 7 : 0;
-    SearchScreen screen(records(), shipped_settings());
+    SearchScreen screen(records(), february_settings());
     expect_steps(
         screen,
         {{find("Leprosy"), line / 24 * 24, 0, Highlight{int(line % 24), column, records()[line].substr(offset, 7)}}});
@@ -102,7 +102,7 @@ TEST_F(FebruaryFirst, CloneInDosboxIsTheDocumentWithTabsExpandedAndCrLf) {
         for (char c : record) c == '\t' ? expected.append(8, ' ') : expected.append(1, c);
         expected += "\r\n";
     }
-    const auto run = run_in_dosbox(make_build(records(), shipped_settings()), keys::alt_f + "y" + keys::esc);
+    const auto run = run_in_dosbox(make_build(records(), february_settings()), keys::alt_f + "y" + keys::esc);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.return_code, 0);
     ASSERT_EQ(run.files.count("FEB01.TXT"), 1u);

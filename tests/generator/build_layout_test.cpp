@@ -106,7 +106,7 @@ TEST(BuildLayout, RecordOfLengthZeroForEdgeCaseBuilds) {
 }
 
 // The real viewer: record 1 goes where its code looks for it, and the
-// defaults it carries are the shipped ones the generator also defaults to.
+// defaults it carries are the ones the generator also defaults to.
 TEST(EmbeddedViewer, DocumentStartIsTheViewersLinkerSymbol) {
     std::ifstream symbols(DAYVIEW_VIEWER_SYM);
     ASSERT_TRUE(symbols) << DAYVIEW_VIEWER_SYM;
@@ -125,7 +125,7 @@ TEST(EmbeddedViewer, DocumentStartIsTheViewersLinkerSymbol) {
               "first");
 }
 
-TEST(EmbeddedViewer, CarriesTheShippedSettings) {
+TEST(EmbeddedViewer, CarriesTheDefaultSettings) {
     const auto viewer = embedded_viewer();
     const std::vector<std::uint8_t> image(viewer.begin(), viewer.end());
     const std::vector<std::uint8_t> block(image.begin(), image.begin() + 0x2A);

@@ -1,5 +1,5 @@
 // A stand-in viewer image for generator tests: the entry jump, a settings
-// block with the shipped defaults and recognisable bytes in the fields the
+// block with the default settings and recognisable bytes in the fields the
 // generator must keep, then `code_size` bytes of code.
 #pragma once
 

@@ -49,7 +49,7 @@ struct Plan {
     bool create_fails = false;
 };
 
-// Build settings beside the shipped ones: text and status colours whose
+// Build settings beside the defaults: text and status colours whose
 // highlight (bit 3 set) differs from the status colour, and other clone names.
 inline dayview::Settings settings_scheme(uint64_t n) {
     dayview::Settings s;
@@ -551,7 +551,7 @@ private:
         return key_step({ch, c.high});
     }
 
-    // ---- the search, as the Parts give it
+    // ---- the search
 
     bool set_up_search() {
         search_.limit = int(fx_.records.size());

@@ -14,7 +14,7 @@ using testbed::Config;
 using testbed::Machine;
 using testbed::Stop;
 
-// The shipped settings' attributes.
+// The default settings' attributes.
 constexpr uint8_t T = 0x1F, M1 = 0x20, M2 = 0x50, M3 = 0x07;
 // A text-area cell that no line reached: the direct clear's 00h in text_attr.
 constexpr Cell empty{0x00, T};

@@ -51,7 +51,7 @@ inline std::vector<std::string> reading(unsigned lines, std::initializer_list<un
     return doc;
 }
 
-// The shipped documents' largest size, with headings on 4, 203 and 383.
+// The February set's largest document size, with headings on 4, 203 and 383.
 inline std::vector<std::string> long_reading() { return reading(485, {4, 203, 383}); }
 
 // Find, the text, Enter.

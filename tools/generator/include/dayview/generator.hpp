@@ -46,7 +46,7 @@ inline constexpr std::size_t kScreenColumns = 80;
 inline constexpr std::size_t kStackTop = 0xFFFE;
 inline constexpr std::size_t kStackReserve = 4096;
 
-// The build settings, each defaulting to the value of the shipped builds.
+// The build settings, each defaulting to the February set's value.
 // Attributes are PC text attributes (background high nibble).
 struct Settings {
     std::uint8_t text_attr = 0x1F;
