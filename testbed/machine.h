@@ -23,12 +23,14 @@
 
 namespace testbed {
 
-// Scan codes of the extended keys the viewer acts on (standard input gives
-// 00h, then the scan code).
+// Scan codes of extended keys (standard input gives 00h, then the scan
+// code): the host side's one vocabulary of keys, for tests, fuzz and bench.
 namespace scan {
-inline constexpr uint8_t f1 = 0x3B, f2 = 0x3C, f3 = 0x3D, f7 = 0x41, f8 = 0x42;
-inline constexpr uint8_t home = 0x47, up = 0x48, pgup = 0x49, end = 0x4F, down = 0x50, pgdn = 0x51, insert = 0x52;
-inline constexpr uint8_t alt_f = 0x21, alt_h = 0x23, alt_2 = 0x79, shift_f6 = 0x59;
+inline constexpr uint8_t f1 = 0x3B, f2 = 0x3C, f3 = 0x3D, f4 = 0x3E, f5 = 0x3F, f6 = 0x40, f7 = 0x41, f8 = 0x42,
+                         f9 = 0x43, f10 = 0x44;
+inline constexpr uint8_t home = 0x47, up = 0x48, pgup = 0x49, left = 0x4B, right = 0x4D, end = 0x4F, down = 0x50,
+                         pgdn = 0x51, insert = 0x52, del = 0x53;
+inline constexpr uint8_t alt_f = 0x21, alt_h = 0x23, alt_m = 0x32, alt_2 = 0x79, shift_f6 = 0x59;
 }  // namespace scan
 
 inline constexpr uint16_t colour_text_segment = 0xB800;
