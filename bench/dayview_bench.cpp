@@ -42,7 +42,7 @@ std::size_t page_cells(const Records& records, std::size_t top) {
 // records fill all the room the image has; dayview-build must take it and
 // refuse a byte more.
 Records largest_document() {
-    Records records = dayview_soak::reading_document(dayview::kMaxLines);
+    Records records = fixtures::reading_document(dayview::kMaxLines);
     std::size_t room = kImageLimit - dayview::embedded_viewer().size() - record_bytes(records);
     for (std::size_t i = 0; room > 0; i = (i + 1) % records.size()) {
         std::string& r = records[i];
@@ -176,7 +176,7 @@ int main() try {
     run_or_fail(m, "the clone question");
     m.type("y");
     const uint64_t clone = run_or_fail(m, "clone").instructions;
-    const std::string written = dayview_soak::written_document(doc);
+    const std::string written = fixtures::written_document(doc);
     if (m.file("FEB01.TXT") != written) throw std::runtime_error("the clone file is not the document");
     std::size_t expanded = 0;
     for (const std::string& r : doc) expanded += cells(r);

@@ -4,7 +4,7 @@
 // refuse it clearly (a usage error, or a refusal naming the document) or make
 // a build that reads back as exactly what went in, and that shows under the
 // virtual PC with "/s" the document's lines, TABs expanded, page by page.
-#include "../tests/soak/oracle.h"
+#include "oracle.h"
 #include "dayview/generator.hpp"
 #include "machine.h"
 #include "options.hpp"
@@ -62,9 +62,9 @@ void show_with_stdout_pages(const std::vector<uint8_t>& build, const dayview::Bu
     require(m.last_stop() == testbed::Stop::terminated && m.return_code() == 0,
             "ESC did not end the program with return code 0: " + testbed::to_string(m.last_stop()));
     std::string shown;
-    for (std::size_t page = 0; page < pages; ++page) shown += dayview_soak::stdout_page(info.records, 24 * page);
+    for (std::size_t page = 0; page < pages; ++page) shown += fixtures::stdout_page(info.records, 24 * page);
     require(m.stdout_bytes() == shown, "standard output is not the document's lines");
-    const std::string odd = dayview_soak::unexpected_services(m);
+    const std::string odd = fixtures::unexpected_services(m);
     require(odd.empty(), odd);
     require(m.stray_writes().empty(), "a write outside the program's segment and the text buffer");
     const uint16_t settings = dayview::kImageBase + dayview::kSettingsOffset;

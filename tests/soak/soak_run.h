@@ -27,15 +27,14 @@
 
 namespace dayview_soak {
 
+using namespace fixtures;
+
 inline constexpr unsigned kFixtureLines[] = {1, 23, 24, 25, 485, 6144};
 inline constexpr const char* kTails[] = {"", " /s", " /c", " /p"};
 inline constexpr unsigned kCombinations = std::size(kFixtureLines) * std::size(kTails) * 2;
 // Far above the dearest step (a Find that misses, or a clone, over 6144
 // lines), far below a hang's endless loop.
 inline constexpr uint64_t kStepBudget = 20'000'000;
-
-inline const std::string kCloneQuestion = "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
-inline const std::string kPrintQuestion = "Printer ready? <y/n>: ";
 
 struct Plan {
     uint64_t seed = 0;
