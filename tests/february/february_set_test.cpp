@@ -50,6 +50,47 @@ private:
 
 std::string day_name(int day) { return (day < 10 ? "FEB0" : "FEB") + std::to_string(day); }
 
+// Each day's date line and the headings of its chapters, as the text behind
+// the heading's TAB, blank and NUL: the plan's days 32 to 59 of the year.
+struct DayLines {
+    std::string date;
+    std::vector<std::string> headings;
+};
+
+const DayLines kFebruary[] = {
+    {"\t\t\t\t   February 1", {"Leviticus  11", "Leviticus  12", "Leviticus  13", "Leviticus  14"}},
+    {"\t\t\t\t   February 2", {"Leviticus  15", "Leviticus  16", "Leviticus  17"}},
+    {"\t\t\t\t   February 3", {"Leviticus  18", "Leviticus  19", "Leviticus  20"}},
+    {"\t\t\t\t   February 4", {"Leviticus  21", "Leviticus  22", "Leviticus  23", "Leviticus  24"}},
+    {"\t\t\t\t   February 5", {"Leviticus  25", "Leviticus  26", "Leviticus  27"}},
+    {"\t\t\t\t   February 6", {"Numbers   1", "Numbers   2", "Numbers   3"}},
+    {"\t\t\t\t   February 7", {"Numbers   4", "Numbers   5", "Numbers   6"}},
+    {"\t\t\t\t   February 8", {"Numbers   7", "Numbers   8", "Numbers   9", "Numbers  10"}},
+    {"\t\t\t\t   February 9", {"Numbers  11", "Numbers  12", "Numbers  13"}},
+    {"\t\t\t\t  February 10", {"Numbers  14", "Numbers  15", "Numbers  16"}},
+    {"\t\t\t\t  February 11", {"Numbers  17", "Numbers  18", "Numbers  19"}},
+    {"\t\t\t\t  February 12", {"Numbers  20", "Numbers  21", "Numbers  22", "Numbers  23"}},
+    {"\t\t\t\t  February 13", {"Numbers  24", "Numbers  25", "Numbers  26"}},
+    {"\t\t\t\t  February 14", {"Numbers  27", "Numbers  28", "Numbers  29"}},
+    {"\t\t\t\t  February 15", {"Numbers  30", "Numbers  31", "Numbers  32"}},
+    {"\t\t\t\t  February 16", {"Numbers  33", "Numbers  34", "Numbers  35", "Numbers  36"}},
+    {"\t\t\t\t  February 17", {"Deuteronomy   1", "Deuteronomy   2", "Deuteronomy   3"}},
+    {"\t\t\t\t  February 18", {"Deuteronomy   4", "Deuteronomy   5", "Deuteronomy   6"}},
+    {"\t\t\t\t  February 19", {"Deuteronomy   7", "Deuteronomy   8", "Deuteronomy   9"}},
+    {"\t\t\t\t  February 20", {"Deuteronomy  10", "Deuteronomy  11", "Deuteronomy  12", "Deuteronomy  13"}},
+    {"\t\t\t\t  February 21", {"Deuteronomy  14", "Deuteronomy  15", "Deuteronomy  16"}},
+    {"\t\t\t\t  February 22", {"Deuteronomy  17", "Deuteronomy  18", "Deuteronomy  19"}},
+    {"\t\t\t\t  February 23", {"Deuteronomy  20", "Deuteronomy  21", "Deuteronomy  22"}},
+    {"\t\t\t\t  February 24", {"Deuteronomy  23", "Deuteronomy  24", "Deuteronomy  25", "Deuteronomy  26"}},
+    {"\t\t\t\t  February 25", {"Deuteronomy  27", "Deuteronomy  28", "Deuteronomy  29"}},
+    {"\t\t\t\t  February 26", {"Deuteronomy  30", "Deuteronomy  31", "Deuteronomy  32"}},
+    {"\t\t\t\t  February 27", {"Deuteronomy  33", "Deuteronomy  34", "Joshua   1"}},
+    {"\t\t\t\t  February 28", {"Joshua   2", "Joshua   3", "Joshua   4", "Joshua   5"}},
+};
+static_assert(std::size(kFebruary) == kDaysInFebruary);
+
+const std::string kHeadingStart("\t \0", 3);
+
 TEST(ReadingCommand, RefusesABadCommandLineAndWritesNothing) {
     TempDir dir;
     const fs::path out = dir.path() / "OUT.TXT";
@@ -116,13 +157,13 @@ TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheViewersLayout) {
         ASSERT_LE(records.size(), kMaxLines);
 
         // Date line, three blanks, then the first heading at line 4.
-        const auto chapters = chapters_of_day(kDaysBeforeFebruary + day);
+        const DayLines& want = kFebruary[day - 1];
         ASSERT_GT(records.size(), 6u);
-        EXPECT_EQ(records[0], date_line(day));
+        EXPECT_EQ(records[0], want.date);
         EXPECT_EQ(records[1], " ");
         EXPECT_EQ(records[2], " ");
         EXPECT_EQ(records[3], " ");
-        EXPECT_EQ(records[4], heading_line(chapters.front()));
+        EXPECT_EQ(records[4], kHeadingStart + want.headings.front());
 
         std::vector<std::string> headings;
         int last_verse = 0;
@@ -130,7 +171,7 @@ TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheViewersLayout) {
             const std::string& record = records[i];
             EXPECT_GE(record.size(), 1u) << "line " << i;
             EXPECT_LE(record.size(), kMaxReadingRecord) << "line " << i;
-            const bool heading = record.starts_with(std::string("\t \0", 3));
+            const bool heading = record.starts_with(kHeadingStart);
             std::size_t nuls = 0;
             for (const char c : record) {
                 const auto byte = static_cast<unsigned char>(c);
@@ -140,7 +181,7 @@ TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheViewersLayout) {
             }
             EXPECT_EQ(nuls, heading ? 1u : 0u) << "line " << i;
             if (heading) {
-                headings.push_back(record);
+                headings.push_back(record.substr(kHeadingStart.size()));
                 last_verse = 0;
                 ASSERT_LT(i + 1, records.size());
                 EXPECT_EQ(records[i - 1], " ") << "line " << i;
@@ -160,9 +201,7 @@ TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheViewersLayout) {
                 }
             }
         }
-        std::vector<std::string> expected_headings;
-        for (const ChapterRef& ref : chapters) expected_headings.push_back(heading_line(ref));
-        EXPECT_EQ(headings, expected_headings);
+        EXPECT_EQ(headings, want.headings);
     }
 }
 

@@ -52,11 +52,13 @@ protected:
 
 TEST_F(FebruaryFirst, ChapterJumpWalksEveryHeadingInOrderAndWraps) {
     const std::vector<unsigned> headings = heading_lines();
-    std::vector<std::string> expected_texts, texts;
-    for (const dayview::ChapterRef& ref : dayview::chapters_of_day(dayview::kDaysBeforeFebruary + kDay))
-        expected_texts.push_back(dayview::heading_line(ref));
+    std::vector<std::string> texts;
     for (unsigned line : headings) texts.push_back(records()[line]);
-    ASSERT_EQ(texts, expected_texts);
+    ASSERT_EQ(texts,
+              (std::vector<std::string>{std::string("\t \0Leviticus  11", 16),
+                                        std::string("\t \0Leviticus  12", 16),
+                                        std::string("\t \0Leviticus  13", 16),
+                                        std::string("\t \0Leviticus  14", 16)}));
     ASSERT_EQ(headings.front(), 4u);
 
     // Each hit on the aligned page that holds it, its NUL the one cell lit;
