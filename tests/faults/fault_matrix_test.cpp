@@ -7,6 +7,8 @@
 // repaints the page; the hard copy goes on past its failures; the retrace
 // wait gives up after a bounded number of reads.
 #include "../soak/soak_run.h"
+#include "../viewer/screen_fixture.h"
+#include "viewer_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +27,11 @@ constexpr uint16_t printer_handle = 4, clone_handle = 5;  // the virtual PC's fi
 constexpr unsigned kLines = 25;
 constexpr uint8_t text_attr = 0x1F;
 
-const std::string clone_question = "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
-const std::string print_question = "Printer ready? <y/n>: ";
-
 // The three forms the cleared text area can take under a question.
 enum class Screen { colour, stdout_pages, monochrome };
 const char* const screen_names[] = {"colour", "stdout_pages", "monochrome"};
 
-Config machine_for(Screen screen) {
-    Config config;
-    if (screen == Screen::monochrome) {
-        config.text_segment = testbed::mono_text_segment;
-        config.ega = testbed::EgaAnswer{1};
-    }
-    return config;
-}
+Config machine_for(Screen screen) { return screen == Screen::monochrome ? dayview_test::monochrome() : Config{}; }
 const char* tail_for(Screen screen) { return screen == Screen::stdout_pages ? " /s" : ""; }
 
 // The cleared text area: 00h cells on a direct screen, blanks through the BIOS.
@@ -79,11 +71,13 @@ struct WriteCase {
 
 const WriteCase write_cases[] = {
     {"first_line_fails", 1, Part::text, WriteFault::Kind::fail, 0},
+    {"first_crlf_fails", 1, Part::crlf, WriteFault::Kind::fail, 0},
     {"middle_line_fails", 13, Part::text, WriteFault::Kind::fail, 0},
     {"last_line_fails", kLines, Part::text, WriteFault::Kind::fail, 0},
     {"middle_crlf_fails", 13, Part::crlf, WriteFault::Kind::fail, 0},
     {"last_crlf_fails", kLines, Part::crlf, WriteFault::Kind::fail, 0},
     {"first_line_half_written", 1, Part::text, WriteFault::Kind::short_write, -1},
+    {"middle_line_two_bytes_written", 13, Part::text, WriteFault::Kind::short_write, 2},
     {"middle_line_writes_nothing", 13, Part::text, WriteFault::Kind::short_write, 0},
     {"middle_crlf_half_written", 13, Part::crlf, WriteFault::Kind::short_write, 1},
     {"last_crlf_half_written", kLines, Part::crlf, WriteFault::Kind::short_write, 1},
@@ -149,13 +143,13 @@ TEST_P(WriteFaults, EndWithTheMessageKeepingWhatWasWritten) {
         EXPECT_EQ(m.file("FEB01.TXT"), kept);
         EXPECT_EQ(m.printer_bytes(), "");
         // Behind the question from column 73, on past the row's end.
-        EXPECT_EQ(m.row_text(10), blank(p.screen, 5) + clone_question + "DOS Wri");
+        EXPECT_EQ(m.row_text(10), blank(p.screen, 5) + kCloneQuestion + "DOS Wri");
         EXPECT_EQ(m.row_text(11), "te Error." + blank(p.screen, 71));
         EXPECT_EQ(m.cursor().row, 12);
     } else {
         EXPECT_EQ(m.printer_bytes(), kept);
         EXPECT_EQ(m.files_created(), 0u);
-        EXPECT_EQ(m.row_text(10), blank(p.screen, 29) + print_question + "DOS Write Error." + blank(p.screen, 13));
+        EXPECT_EQ(m.row_text(10), blank(p.screen, 29) + kPrintQuestion + "DOS Write Error." + blank(p.screen, 13));
         EXPECT_EQ(m.cursor().row, 11);
     }
     for (int row = 0; row < 24; ++row) {
@@ -179,11 +173,15 @@ INSTANTIATE_TEST_SUITE_P(Matrix, WriteFaults, ::testing::ValuesIn(write_fault_ca
 
 // ---- the hard copy looks at none of its writes
 
+WriteFault printer_fault(unsigned nth, WriteFault::Kind kind, uint16_t written = 0) {
+    return {printer_handle, nth, kind, 5, written};
+}
+
 struct HardCopyCase {
     const char* name;
-    unsigned nth;  // of the printer writes: record k is 2k - 1, its CR LF 2k, the form feeds 2N + 1
-    WriteFault::Kind kind;
-    uint16_t written;
+    // Of the printer writes: record k is 2k - 1, its CR LF 2k, the form feeds 2N + 1.
+    std::vector<WriteFault> faults;
+    bool redirected;  // the question to standard output's file, not the screen
 };
 
 std::ostream& operator<<(std::ostream& out, const HardCopyCase& c) { return out << c.name; }
@@ -193,7 +191,8 @@ class HardCopyFaults : public ::testing::TestWithParam<HardCopyCase> {};
 TEST_P(HardCopyFaults, EverythingElseStillReachesThePrinter) {
     const HardCopyCase& c = GetParam();
     Config config;
-    config.write_faults.push_back({printer_handle, c.nth, c.kind, 5, c.written});
+    config.stdout_redirected = c.redirected;
+    config.write_faults = c.faults;
     Machine m = dayview_test::start_viewer(fixture(kLines).build, " /h", config);
     m.type("y");
     m.run();
@@ -203,8 +202,11 @@ TEST_P(HardCopyFaults, EverythingElseStillReachesThePrinter) {
     std::string want;
     unsigned nth = 0;
     const auto write = [&](const std::string& bytes) {
-        const bool faulty = ++nth == c.nth;
-        want += !faulty ? bytes : bytes.substr(0, c.kind == WriteFault::Kind::fail ? 0 : c.written);
+        ++nth;
+        std::size_t took = bytes.size();
+        for (const WriteFault& f : c.faults)
+            if (f.nth == nth) took = f.kind == WriteFault::Kind::fail ? 0 : f.written;
+        want += bytes.substr(0, took);
     };
     for (const std::string& record : fixture(kLines).records) {
         write(record);
@@ -212,30 +214,50 @@ TEST_P(HardCopyFaults, EverythingElseStillReachesThePrinter) {
     }
     write("\f\f");
     EXPECT_EQ(m.printer_bytes(), want);
-    EXPECT_EQ(m.row_text(0), print_question + std::string(58, ' '));  // no message
+    // No message: the question alone, wherever standard output goes.
+    if (c.redirected)
+        EXPECT_EQ(m.stdout_bytes(), kPrintQuestion);
+    else
+        EXPECT_EQ(m.row_text(0), kPrintQuestion + std::string(58, ' '));
     EXPECT_EQ(m.cursor().start, 6);
     EXPECT_EQ(m.cursor().end, 7);
     EXPECT_EQ(m.border_sets(), 0u);
     EXPECT_EQ(services_and_memory(m), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix,
-                         HardCopyFaults,
-                         ::testing::Values(HardCopyCase{"first_record_fails", 1, WriteFault::Kind::fail, 0},
-                                           HardCopyCase{"middle_crlf_fails", 26, WriteFault::Kind::fail, 0},
-                                           HardCopyCase{"middle_record_short", 25, WriteFault::Kind::short_write, 3},
-                                           HardCopyCase{"form_feeds_fail", 2 * kLines + 1, WriteFault::Kind::fail, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Matrix,
+    HardCopyFaults,
+    ::testing::Values(HardCopyCase{"first_record_fails", {printer_fault(1, WriteFault::Kind::fail)}, false},
+                      HardCopyCase{"middle_crlf_fails", {printer_fault(26, WriteFault::Kind::fail)}, false},
+                      HardCopyCase{"middle_record_short", {printer_fault(25, WriteFault::Kind::short_write, 3)}, false},
+                      HardCopyCase{"form_feeds_fail", {printer_fault(2 * kLines + 1, WriteFault::Kind::fail)}, false},
+                      // Past one fault to the next: the second record's CR LF takes only its CR.
+                      HardCopyCase{"first_record_fails_second_crlf_short_redirected",
+                                   {printer_fault(1, WriteFault::Kind::fail),
+                                    printer_fault(4, WriteFault::Kind::short_write, 1)},
+                                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a create that fails
 
-class CreateFault : public ::testing::TestWithParam<Screen> {};
+struct CreateCase {
+    const char* name;
+    Screen screen;
+    std::string dismiss;  // the key that takes the message away
+};
+
+std::ostream& operator<<(std::ostream& out, const CreateCase& c) { return out << c.name; }
+
+const std::string esc = "\x1B", pgdn = {'\0', char(testbed::scan::pgdn)};
+
+class CreateFault : public ::testing::TestWithParam<CreateCase> {};
 
 TEST_P(CreateFault, SaysSoWaitsForAKeyRepaintsThePageAndTheNextCloneWorks) {
-    const Screen screen = GetParam();
-    Config config = machine_for(screen);
+    const CreateCase& c = GetParam();
+    Config config = machine_for(c.screen);
     config.create_fails = true;
-    Machine m = dayview_test::start_viewer(fixture(kLines).build, tail_for(screen), config);
+    Machine m = dayview_test::start_viewer(fixture(kLines).build, tail_for(c.screen), config);
     m.extended_key(testbed::scan::end);
     m.run();
     const std::string status = m.row_text(24);
@@ -244,18 +266,19 @@ TEST_P(CreateFault, SaysSoWaitsForAKeyRepaintsThePageAndTheNextCloneWorks) {
     m.type("Y");
     m.run();
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
-    EXPECT_EQ(m.row_text(10), blank(screen, 5) + clone_question + "DOS Cre");
-    EXPECT_EQ(m.row_text(11), "ate Error." + blank(screen, 70));
+    EXPECT_EQ(m.row_text(10), blank(c.screen, 5) + kCloneQuestion + "DOS Cre");
+    EXPECT_EQ(m.row_text(11), "ate Error." + blank(c.screen, 70));
     EXPECT_TRUE(m.cursor().hidden());
     EXPECT_EQ(m.row_text(24), status);
-    // The key that takes the message away does nothing else: PgDn does not
-    // move the page, it is drawn again where it was.
-    m.extended_key(testbed::scan::pgdn);
+    // The key that takes the message away does nothing else: ESC does not
+    // end the program, PgDn does not move the page; it is drawn again where
+    // it was.
+    m.type(c.dismiss);
     m.run();
-    ASSERT_EQ(m.last_stop(), Stop::idle);
+    ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
     EXPECT_EQ(m.peek16("page_top"), kLines - 24);
     const PageForm form{
-        screen != Screen::stdout_pages, uint8_t(screen == Screen::monochrome ? 0x07 : text_attr), text_attr};
+        c.screen != Screen::stdout_pages, uint8_t(c.screen == Screen::monochrome ? 0x07 : text_attr), text_attr};
     EXPECT_EQ(compare_text_area(m, page_cells(fixture(kLines).records, kLines - 24, form)), "");
     EXPECT_EQ(m.files_created(), 0u);
     EXPECT_EQ(m.services_called().count("int 21h AH=40h BX=0005h"), 0u);
@@ -275,8 +298,11 @@ TEST_P(CreateFault, SaysSoWaitsForAKeyRepaintsThePageAndTheNextCloneWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Matrix,
                          CreateFault,
-                         ::testing::Values(Screen::colour, Screen::stdout_pages, Screen::monochrome),
-                         [](const auto& info) { return std::string(screen_names[int(info.param)]); });
+                         ::testing::Values(CreateCase{"colour_esc", Screen::colour, esc},
+                                           CreateCase{"colour_pgdn", Screen::colour, pgdn},
+                                           CreateCase{"stdout_pages_pgdn", Screen::stdout_pages, pgdn},
+                                           CreateCase{"monochrome_pgdn", Screen::monochrome, pgdn}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the machine around the program: mouse driver, adapter, retrace
 

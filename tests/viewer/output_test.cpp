@@ -1,5 +1,6 @@
 // Alt-F writes the clone file and Alt-H prints: the bytes they write, every
-// answer to their questions and what follows it, and the write errors.
+// answer to their questions and what follows it. Their write errors and the
+// failed create are in the fault matrix.
 #include "answers.h"
 #include "dosbox.h"
 
@@ -8,13 +9,9 @@
 namespace dayview_test {
 namespace {
 
-using testbed::Config;
 using testbed::Machine;
 using testbed::Stop;
-using testbed::WriteFault;
 
-constexpr uint16_t clone_file_handle = 5;  // the virtual PC's first file handle
-constexpr uint16_t printer_handle = 4;
 constexpr int ended = -1;
 
 // 60 lines that name their index, with a TAB line, a chapter heading with
@@ -44,15 +41,14 @@ std::string expected_output() {
 }
 
 const std::string clone_question = "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
-const std::string print_question = "Printer ready? <y/n>: ";
 
 // A stretch of the cleared text area: cells of 00h on a direct screen.
 std::string blank(std::size_t cells) { return std::string(cells, '\0'); }
 
 // The viewer showing the page at line 24 (so W is 48), then the command's
 // question waiting for its answer.
-Machine at_question(const char* command, Config config = {}) {
-    Machine m = start_viewer(make_build(fixture()), "", config);
+Machine at_question(const char* command) {
+    Machine m = start_viewer(make_build(fixture()));
     give(m, "pgdn");
     EXPECT_EQ(top_line_shown(m), 24);
     give(m, command);
@@ -166,82 +162,6 @@ TEST(Clone, NameFromTheSettingsBlock) {
     give(m, "alt-f y");
     EXPECT_EQ(m.file("MAR15.DOC"), expected_output());
     EXPECT_EQ(m.files_created(), 1u);
-}
-
-// A write that DOS refuses or takes short, of a line or of its CR LF: the
-// message behind the question, the program ended, what was written kept.
-struct FaultCase {
-    const char* name;
-    uint16_t handle;
-    unsigned nth;
-    WriteFault::Kind kind;
-    uint16_t written;
-    std::size_t kept;  // bytes of the output that reached the file or printer
-};
-
-class WriteError : public ::testing::TestWithParam<FaultCase> {};
-
-TEST_P(WriteError, EndsTheProgramWithTheMessageBehindTheQuestion) {
-    const FaultCase f = GetParam();
-    Config config;
-    config.write_faults.push_back({f.handle, f.nth, f.kind, 5, f.written});
-    const bool clone = f.handle == clone_file_handle;
-    Machine m = at_question(clone ? "alt-f" : "alt-h", config);
-    const std::string status = m.row_text(24);
-    give(m, "y");
-    ASSERT_EQ(m.last_stop(), Stop::terminated) << m.screen_dump();
-    EXPECT_EQ(m.return_code(), 0);
-    const std::string kept = expected_output().substr(0, f.kept);
-    if (clone) {
-        EXPECT_EQ(m.file("FEB01.TXT"), kept);
-        // Column 73 onwards, on past the row's end.
-        EXPECT_EQ(m.row_text(10), blank(5) + clone_question + "DOS Wri");
-        EXPECT_EQ(m.row_text(11), "te Error." + blank(71));
-        EXPECT_EQ(m.cursor().row, 12);
-    } else {
-        EXPECT_EQ(m.printer_bytes(), kept);
-        EXPECT_EQ(m.row_text(10), blank(29) + print_question + "DOS Write Error." + blank(13));
-        EXPECT_EQ(m.cursor().row, 11);
-    }
-    EXPECT_EQ(m.cursor().col, 0);
-    EXPECT_EQ(m.cursor().start, 6);
-    EXPECT_EQ(m.cursor().end, 7);
-    EXPECT_EQ(m.row_text(24), status);
-}
-
-// Writes alternate line and CR LF: 6 + 2, 6 + 2, 10 + 2, ... of 594 bytes;
-// the 120th is the last CR LF.
-INSTANTIATE_TEST_SUITE_P(
-    Faults,
-    WriteError,
-    ::testing::Values(FaultCase{"clone_first_line_fails", clone_file_handle, 1, WriteFault::Kind::fail, 0, 0},
-                      FaultCase{"clone_second_line_fails", clone_file_handle, 3, WriteFault::Kind::fail, 0, 8},
-                      FaultCase{"clone_second_line_short", clone_file_handle, 3, WriteFault::Kind::short_write, 2, 10},
-                      FaultCase{
-                          "clone_second_line_none_written", clone_file_handle, 3, WriteFault::Kind::short_write, 0, 8},
-                      FaultCase{"clone_first_crlf_fails", clone_file_handle, 2, WriteFault::Kind::fail, 0, 6},
-                      FaultCase{"clone_second_crlf_short", clone_file_handle, 4, WriteFault::Kind::short_write, 1, 15},
-                      FaultCase{"clone_last_crlf_fails", clone_file_handle, 120, WriteFault::Kind::fail, 0, 594 - 2},
-                      FaultCase{"print_first_line_fails", printer_handle, 1, WriteFault::Kind::fail, 0, 0},
-                      FaultCase{"print_third_line_short", printer_handle, 5, WriteFault::Kind::short_write, 3, 19},
-                      FaultCase{"print_third_crlf_fails", printer_handle, 6, WriteFault::Kind::fail, 0, 26}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Clone, CreateThatFailsIsReportedUntilAKeyAndWritesNothing) {
-    Config config;
-    config.create_fails = true;
-    Machine m = at_question("alt-f", config);
-    give(m, "y");
-    ASSERT_EQ(m.last_stop(), Stop::idle);
-    EXPECT_EQ(m.row_text(10), blank(5) + clone_question + "DOS Cre");
-    EXPECT_EQ(m.row_text(11), "ate Error." + blank(70));
-    EXPECT_EQ(m.files_created(), 0u);
-    EXPECT_TRUE(m.cursor().hidden());
-    // Any key, ESC too, only takes the message away: the page comes back.
-    give(m, "esc");
-    ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
-    EXPECT_EQ(top_line_shown(m), 24);
-    EXPECT_EQ(m.files_created(), 0u);
 }
 
 // The clone file as DOSBox's DOS writes it, for the same keys.

@@ -1,5 +1,6 @@
 // The command-line switch: the modes that the accepted tails set, the usage
-// text for every other tail, and the hard copy of "/h".
+// text for every other tail, and the hard copy of "/h". The hard copy's
+// write faults are in the fault matrix.
 #include "answers.h"
 #include "dosbox.h"
 
@@ -155,21 +156,6 @@ INSTANTIATE_TEST_SUITE_P(HardCopy,
                                            std::pair{"right_button", false},
                                            std::pair{"motion_down", false}),
                          [](const auto& info) { return std::string(info.param.first); });
-
-// The printer's answers are left to DOS: a failed or short write neither
-// stops the hard copy nor shows a message.
-TEST(HardCopy, WriteResultsAreNotExamined) {
-    Config config;
-    config.stdout_redirected = true;
-    config.write_faults = {{4, 1, testbed::WriteFault::Kind::fail, 5, 0},
-                           {4, 4, testbed::WriteFault::Kind::short_write, 0, 1}};
-    Machine m = start_viewer(make_build(records), " /h", config);
-    give(m, "y");
-    ASSERT_EQ(m.last_stop(), Stop::terminated);
-    EXPECT_EQ(m.return_code(), 0);
-    EXPECT_EQ(m.printer_bytes(), "\r\n" + std::string("\t \0Two   1", 10) + "\rth\xE0ree\r\n \r\n\f\f");
-    EXPECT_EQ(m.stdout_bytes(), printer_question);
-}
 
 // Against a DOS that nobody here wrote: the refusals and the hard-copy
 // question through redirection, and the accepted tails ending normally.
