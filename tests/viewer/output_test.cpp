@@ -3,12 +3,14 @@
 // failed create are in the fault matrix.
 #include "answers.h"
 #include "dosbox.h"
+#include "viewer_texts.h"
 
 #include <fstream>
 
 namespace dayview_test {
 namespace {
 
+using fixtures::kCloneQuestion;
 using testbed::Machine;
 using testbed::Stop;
 
@@ -28,7 +30,8 @@ std::vector<std::string> fixture() {
 }
 
 // The document as clone and print write it: TABs as eight blanks wherever
-// they stand, every other byte as stored, CR LF behind every line.
+// they stand, every other byte as stored, CR LF behind every line, and
+// nothing else (no end-of-file byte).
 std::string expected_output() {
     std::string out = "line 0\r\nline 1\r\na        b\r\n";
     out += std::string("         \0Genesis   1\r\n", 23);
@@ -39,8 +42,6 @@ std::string expected_output() {
     for (int i = 5; i < 60; ++i) out += "line " + std::to_string(i) + "\r\n";
     return out;
 }
-
-const std::string clone_question = "This will \"Clone\" a Text Copy of the file.  Do you wish to continue?";
 
 // A stretch of the cleared text area: cells of 00h on a direct screen.
 std::string blank(std::size_t cells) { return std::string(cells, '\0'); }
@@ -126,7 +127,7 @@ TEST(Clone, QuestionInTheClearedTextAreaWithTheStatusLineKept) {
     give(m, "alt-f");
     for (int row = 0; row < 24; ++row) {
         // The direct form of the clear fills with 00h.
-        const std::string expected = row == 10 ? blank(5) + clone_question + blank(7) : blank(80);
+        const std::string expected = row == 10 ? blank(5) + kCloneQuestion + blank(7) : blank(80);
         EXPECT_EQ(m.row_text(row), expected) << "row " << row;
         for (int col = 0; col < 80; ++col) ASSERT_EQ(m.cell(row, col).attr, 0x1F) << row << "," << col;
     }
@@ -136,7 +137,7 @@ TEST(Clone, QuestionInTheClearedTextAreaWithTheStatusLineKept) {
     EXPECT_EQ(m.cursor().col, 73);
 }
 
-TEST(Clone, FileHasNoEndOfFileByteAndASecondCloneReplacesTheFirst) {
+TEST(Clone, FileIsTheDocumentAndASecondCloneReplacesTheFirst) {
     const auto build = make_build(fixture());
     Machine m = start_viewer(build);
     // A longer file of that name is there already: the create truncates it.
@@ -144,12 +145,7 @@ TEST(Clone, FileHasNoEndOfFileByteAndASecondCloneReplacesTheFirst) {
     for (const char* yes : {"alt-f y", "alt-f Y"}) {
         give(m, yes);
         ASSERT_EQ(m.last_stop(), Stop::idle);
-        const std::string file = m.file("FEB01.TXT").value_or("");
-        EXPECT_EQ(file, expected_output());
-        // The expanded lengths plus 2 for each line.
-        EXPECT_EQ(file.size(), 8u + 8 + 12 + 23 + 53 + 5 * 8 + 50 * 9);
-        EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
-        EXPECT_EQ(file.find('\x1A'), std::string::npos);
+        EXPECT_EQ(m.file("FEB01.TXT"), expected_output());
     }
     EXPECT_EQ(m.files_created(), 2u);
     EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
