@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(HardCopy,
                          [](const auto& info) { return std::string(info.param.first); });
 
 // Against a DOS that nobody here wrote: the refusals and the hard-copy
-// question through redirection, and the accepted tails ending normally.
+// question through redirection, and what the accepted tails write there
+// before ESC ends them, the same as on the virtual PC.
 TEST(SwitchesInDosbox, RefusalsQuestionAndAcceptedTails) {
     SKIP_WITHOUT_DOSBOX();
     const auto build = make_build(records);
@@ -180,8 +181,12 @@ TEST(SwitchesInDosbox, RefusalsQuestionAndAcceptedTails) {
     EXPECT_EQ(question.stdout_bytes, kPrintQuestion);
     EXPECT_EQ(question.return_code, 0);
     for (const char* tail : {"", " /s", " /c", " /p", " /s/c"}) {
+        Machine m = start_viewer(build, tail, redirected());
+        m.key(0x1B);
+        m.run();
+        ASSERT_EQ(m.last_stop(), Stop::terminated) << "tail \"" << tail << "\"\n" << m.screen_dump();
         const auto run = run_in_dosbox(build, "\x1B", {.tail = tail});
-        EXPECT_EQ(run.stdout_bytes.find("Unknown Parameter."), std::string::npos) << "tail \"" << tail << "\"";
+        EXPECT_EQ(run.stdout_bytes, m.stdout_bytes()) << "tail \"" << tail << "\"";
         EXPECT_EQ(run.return_code, 0) << "tail \"" << tail << "\"";
     }
 }
