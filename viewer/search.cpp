@@ -1,10 +1,10 @@
 #include "search.h"
 
 #include "document.h"
-#include "navigate.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "screen.h"
+#include "top_line.h"
 
 namespace {
 
@@ -38,6 +38,13 @@ SearchResult show_hit(uint16_t line, uint8_t offset) {
 }
 
 }  // namespace
+
+void forget_search_hit() {
+    hit_row = 0;
+    hit_offset = 0;
+    search_origin = 0;
+    hit_shown = 0;
+}
 
 void start_single_byte_search(uint8_t byte) {
     single_byte_search = 1;

@@ -11,6 +11,9 @@ struct SearchResult {
     bool missed;
 };
 
+// Forgets the last hit, so nothing is highlighted, and the line the search
+// started from.
+void forget_search_hit();
 void start_single_byte_search(uint8_t byte);
 SearchResult find_next();
 void fold_find_text(InputField* field);
