@@ -25,7 +25,7 @@ void bios_set_cursor_shape(uint8_t top, uint8_t bottom) { intcall_with(video(0x0
 void bios_set_cursor(uint8_t row, uint8_t column) { intcall_with(video(0x0200), 0, cx_dx(0, pair(row, column))); }
 
 CursorState bios_read_cursor() {
-    Registers regs = intcall_with(video(0x0300));
+    Registers regs = intcall_ax(video(0x0300));
     return {static_cast<uint8_t>(regs.cx),
             static_cast<uint8_t>(regs.cx >> 8),
             static_cast<uint8_t>(regs.dx),
@@ -46,4 +46,4 @@ void bios_set_border(uint8_t colour) { intcall_with(video(0x0B00), colour); }
 
 uint16_t bios_ega_information(uint16_t bx) { return intcall_with(video(0x1200), bx).bx; }
 
-uint16_t bios_equipment() { return intcall_with(vector_ax(0x11, 0)).ax; }
+uint16_t bios_equipment() { return intcall_ax(vector_ax(0x11, 0)).ax; }
