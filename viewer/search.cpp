@@ -102,6 +102,8 @@ void highlight_search_hit() {
     for (uint8_t i = 0; i < find_field.count; ++i, attr_byte += 2) far_write8(video_segment, attr_byte, attr);
 }
 
+uint16_t hit_row_offset() { return hit_row * row_bytes; }
+
 // A TAB takes 8 cells on a direct page and a marker byte none.
 void hit_screen_column() {
     hit_column = hit_offset;
