@@ -6,17 +6,8 @@ namespace {
 
 constexpr uint32_t video(uint16_t ax) { return vector_ax(0x10, ax); }
 
-// A byte register pair (CH:CL, DH:DL) from its halves, put together byte by
-// byte: shifting and OR-ing costs more code here.
-uint16_t pair(uint8_t high, uint8_t low) {
-    union {
-        uint16_t word;
-        uint8_t bytes[2];
-    } value;
-    value.bytes[0] = low;
-    value.bytes[1] = high;
-    return value.word;
-}
+// A byte register pair (CH:CL, DH:DL) from its halves.
+uint16_t pair(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
 
 }  // namespace
 
