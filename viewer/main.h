@@ -1,4 +1,5 @@
-// Start-up and the main loop: the top of the viewer, which nothing else calls.
+// Start-up and the main loop, entered from entry.S: the top of the viewer,
+// which no other file calls.
 #pragma once
 
 extern "C" [[noreturn]] void viewer_main();
