@@ -5,7 +5,6 @@
 #include "input.h"
 #include "navigate.h"
 #include "pc/bios.h"
-#include "pc/dos.h"
 #include "screen.h"
 #include "search.h"
 #include "state.h"
@@ -49,15 +48,4 @@ void start_up() {
         clear_screen();
     }
     show_status_line_at_start();
-}
-
-void reset_screen_and_exit() {
-    screen_attr = 0x07;
-    reset_video_memory();
-    restore_cursor_and_exit();
-}
-
-void restore_cursor_and_exit() {
-    restore_cursor_shape();
-    dos_terminate(0);
 }

@@ -3,11 +3,11 @@
 #include "commands.h"
 #include "document.h"
 #include "input.h"
-#include "main.h"
 #include "screen.h"
 #include "search.h"
 #include "state.h"
 #include "status.h"
+#include "top_line.h"
 
 // T is page_top, the first line on screen; W is current_line, which the
 // draw leaves at T plus the lines drawn, so most targets count from W.
@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int16_t page_height = 24;
 constexpr uint8_t first_digit = '0';
 constexpr int8_t past_last_digit = '9' + 1;
 
@@ -68,13 +67,6 @@ bool process_key() {
     return false;
 }
 
-void forget_search_hit() {
-    hit_row = 0;
-    hit_offset = 0;
-    search_origin = 0;
-    hit_shown = 0;
-}
-
 uint16_t target_page_down() { return clamp_top_line(working_line()); }
 
 uint16_t target_page_up() {
@@ -85,12 +77,6 @@ uint16_t target_page_up() {
 uint16_t target_line_up() { return clamp_top_line(static_cast<int16_t>(page_top - 1)); }
 
 uint16_t target_line_down() { return clamp_top_line(static_cast<int16_t>(working_line() - (page_height - 1))); }
-
-uint16_t clamp_top_line(int16_t line) {
-    if (line >= static_cast<int16_t>(settings_block.line_count)) return page_top;
-    if (line < 0) return 0;
-    return line;
-}
 
 uint16_t handle_plain_key(uint16_t key) {
     uint8_t character = key_low(key);
@@ -125,10 +111,4 @@ uint16_t page_field_to_top_line() {
         digit_weight *= 10;
     } while (count != 0);
     return page_number_to_top_line(page_number);
-}
-
-uint16_t page_number_to_top_line(uint16_t page) {
-    // An 8-bit page index, so page 0 is page 256 and 257 is page 1 again.
-    uint8_t index = static_cast<uint8_t>(page - 1);
-    return clamp_top_line(static_cast<int16_t>(index * page_height));
 }

@@ -2,7 +2,6 @@
 
 #include "document.h"
 #include "draw.h"
-#include "main.h"
 #include "pc/dos.h"
 #include "screen.h"
 #include "state.h"

@@ -63,6 +63,17 @@ void wait_vertical_retrace() {
 
 void write_to_stdout(const uint8_t* bytes, uint16_t count) { dos_write(standard_output, bytes, count); }
 
+void reset_screen_and_exit() {
+    screen_attr = 0x07;
+    reset_video_memory();
+    restore_cursor_and_exit();
+}
+
+void restore_cursor_and_exit() {
+    restore_cursor_shape();
+    dos_terminate(0);
+}
+
 void fill_video_cells(uint16_t cell, uint16_t end) {
     for (uint16_t offset = 0; offset != end; offset += 2) {
         far_write16(video_segment, offset, cell);

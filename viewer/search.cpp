@@ -1,10 +1,10 @@
 #include "search.h"
 
 #include "document.h"
-#include "navigate.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "screen.h"
+#include "top_line.h"
 
 namespace {
 
@@ -38,6 +38,13 @@ SearchResult show_hit(uint16_t line, uint8_t offset) {
 }
 
 }  // namespace
+
+void forget_search_hit() {
+    hit_row = 0;
+    hit_offset = 0;
+    search_origin = 0;
+    hit_shown = 0;
+}
 
 void start_single_byte_search(uint8_t byte) {
     single_byte_search = 1;
@@ -94,6 +101,8 @@ void highlight_search_hit() {
     // Attribute bytes only, and no retrace wait whatever "/c" asked for.
     for (uint8_t i = 0; i < find_field.count; ++i, attr_byte += 2) far_write8(video_segment, attr_byte, attr);
 }
+
+uint16_t hit_row_offset() { return hit_row * row_bytes; }
 
 // A TAB takes 8 cells on a direct page and a marker byte none.
 void hit_screen_column() {

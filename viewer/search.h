@@ -2,7 +2,6 @@
 #pragma once
 #include <stdint.h>
 
-#include "screen.h"
 #include "state.h"
 
 // The line at which the page is to be drawn, and whether the search missed.
@@ -11,10 +10,12 @@ struct SearchResult {
     bool missed;
 };
 
+// Forgets the last hit, so nothing is highlighted, and the line the search
+// started from.
+void forget_search_hit();
 void start_single_byte_search(uint8_t byte);
 SearchResult find_next();
 void fold_find_text(InputField* field);
 void highlight_search_hit();
-// Inline: its one caller takes it in, and no copy of its own is left over.
-inline uint16_t hit_row_offset() { return hit_row * row_bytes; }
+uint16_t hit_row_offset();
 void hit_screen_column();

@@ -2,7 +2,6 @@
 
 #include "document.h"
 #include "fixed_text.h"
-#include "main.h"
 #include "output.h"
 #include "pc/dos.h"
 #include "screen.h"

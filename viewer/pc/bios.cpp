@@ -6,17 +6,8 @@ namespace {
 
 constexpr uint32_t video(uint16_t ax) { return vector_ax(0x10, ax); }
 
-// A byte register pair (CH:CL, DH:DL) from its halves, put together byte by
-// byte: shifting and OR-ing costs more code here.
-uint16_t pair(uint8_t high, uint8_t low) {
-    union {
-        uint16_t word;
-        uint8_t bytes[2];
-    } value;
-    value.bytes[0] = low;
-    value.bytes[1] = high;
-    return value.word;
-}
+// A byte register pair (CH:CL, DH:DL) from its halves.
+uint16_t pair(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
 
 }  // namespace
 
@@ -25,7 +16,7 @@ void bios_set_cursor_shape(uint8_t top, uint8_t bottom) { intcall_with(video(0x0
 void bios_set_cursor(uint8_t row, uint8_t column) { intcall_with(video(0x0200), 0, cx_dx(0, pair(row, column))); }
 
 CursorState bios_read_cursor() {
-    Registers regs = intcall_with(video(0x0300));
+    Registers regs = intcall_ax(video(0x0300));
     return {static_cast<uint8_t>(regs.cx),
             static_cast<uint8_t>(regs.cx >> 8),
             static_cast<uint8_t>(regs.dx),
@@ -46,4 +37,4 @@ void bios_set_border(uint8_t colour) { intcall_with(video(0x0B00), colour); }
 
 uint16_t bios_ega_information(uint16_t bx) { return intcall_with(video(0x1200), bx).bx; }
 
-uint16_t bios_equipment() { return intcall_with(vector_ax(0x11, 0)).ax; }
+uint16_t bios_equipment() { return intcall_ax(vector_ax(0x11, 0)).ax; }

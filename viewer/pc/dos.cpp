@@ -17,11 +17,11 @@ uint16_t address(const void* bytes) { return static_cast<uint16_t>(reinterpret_c
 
 void dos_char_out(uint8_t character) { intcall_with(dos(0x0200), 0, cx_dx(0, character)); }
 
-uint8_t dos_read_byte() { return static_cast<uint8_t>(intcall_with(dos(0x0700)).ax); }
+uint8_t dos_read_byte() { return static_cast<uint8_t>(intcall_ax(dos(0x0700)).ax); }
 
-uint8_t dos_read_byte_checked() { return static_cast<uint8_t>(intcall_with(dos(0x0800)).ax); }
+uint8_t dos_read_byte_checked() { return static_cast<uint8_t>(intcall_ax(dos(0x0800)).ax); }
 
-uint8_t dos_input_status() { return static_cast<uint8_t>(intcall_with(dos(0x0B00)).ax); }
+uint8_t dos_input_status() { return static_cast<uint8_t>(intcall_ax(dos(0x0B00)).ax); }
 
 FarAddress dos_get_vector(uint8_t vector) {
     CarryAnswer answer = intcall_with_carry(dos(0x3500 | vector), 0, 0);
@@ -37,6 +37,6 @@ DosResult dos_write(uint16_t handle, const uint8_t* bytes, uint16_t count) {
 }
 
 void dos_terminate(uint8_t return_code) {
-    intcall_with(dos(0x4C00 | return_code));
+    intcall_ax(dos(0x4C00 | return_code));
     __builtin_unreachable();
 }

@@ -1,14 +1,14 @@
 /* intcall(vector, in, out): the one door to the BIOS, DOS and the mouse
-   driver. Loads the registers of `in`, raises the interrupt and stores every
-   register and the flags into `out` (which may be `in`). Arguments arrive as
-   regparm(3): EAX the vector, EDX `in`, ECX `out`. ES comes from `in` and is
-   set back to DS afterwards, since compiled code relies on ES = DS. struct
-   biosregs (pc/intcall.h) lies as PUSHAL leaves the registers, followed by
-   GS, FS, ES, DS and EFLAGS, so the block is copied to and from the stack
-   whole. */
+   driver. Loads the registers of the block `in`, raises the interrupt and
+   stores every register and the flags into the block `out` (which may be
+   `in`). Arguments arrive as regparm(3): EAX the vector, EDX `in`, ECX `out`.
+   ES comes from `in` and is set back to DS afterwards, since compiled code
+   relies on ES = DS. A block is 44 bytes, laid out as PUSHAL leaves the
+   registers (EDI, ESI, EBP, ESP, EBX, EDX, ECX, EAX at 0-28), then GS, FS,
+   ES, DS (16 bits each, 32-38) and EFLAGS (40), so it is copied to and from
+   the stack whole. Only the entry points further down call it. */
 	.code16
 	.text
-	.globl intcall
 intcall:
 	pushal
 	pushl	%ecx			/* out */
@@ -76,12 +76,12 @@ raise_on_block:				/* SI the block */
 
 /* Registers: AX and BX in EAX, CX and DX in EDX. The one-argument form
    gives BX, CX and DX as 0. */
-	.globl _Z12intcall_withj
-_Z12intcall_withj:
+	.globl intcall_ax
+intcall_ax:
 	xorl	%edx, %edx
 	xorl	%ecx, %ecx
-	.globl _Z12intcall_withjtj
-_Z12intcall_withjtj:
+	.globl intcall_with
+intcall_with:
 	pushl	%esi
 	subl	$44, %esp
 	mov	%sp, %si
@@ -95,8 +95,8 @@ _Z12intcall_withjtj:
 	jmp	1f
 
 /* CarryAnswer: AX and the carry in EAX, BX and ES in EDX. */
-	.globl _Z18intcall_with_carryjtj
-_Z18intcall_with_carryjtj:
+	.globl intcall_with_carry
+intcall_with_carry:
 	pushl	%esi
 	subl	$44, %esp
 	mov	%sp, %si

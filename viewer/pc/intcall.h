@@ -1,32 +1,10 @@
 // The seam between the viewer and the machine: one call that raises a
 // software interrupt over a register block, in the manner of a real-mode
-// boot loader. Everything the viewer asks of the BIOS, DOS or the mouse
-// driver goes through intcall; the named wrappers live in bios.h, dos.h and
-// mouse.h.
+// boot loader (intcall in intcall.S). Everything the viewer asks of the BIOS,
+// DOS or the mouse driver goes through the entry points below; the named
+// wrappers live in bios.h, dos.h and mouse.h.
 #pragma once
 #include <stdint.h>
-
-struct biosregs {
-    union {
-        struct {
-            uint32_t edi, esi, ebp, _esp, ebx, edx, ecx, eax;
-            uint32_t _fsgs, _dses, eflags;
-        };
-        struct {
-            uint16_t di, hdi, si, hsi, bp, hbp, _sp, _hsp;
-            uint16_t bx, hbx, dx, hdx, cx, hcx, ax, hax;
-            uint16_t gs, fs, es, ds, flags, hflags;
-        };
-        struct {
-            uint8_t dil, dih, edi2, edi3, sil, sih, esi2, esi3;
-            uint8_t bpl, bph, ebp2, ebp3, _spl, _sph, _esp2, _esp3;
-            uint8_t bl, bh, ebx2, ebx3, dl, dh, edx2, edx3;
-            uint8_t cl, ch, ecx2, ecx3, al, ah, eax2, eax3;
-        };
-    };
-};
-
-extern "C" void intcall(uint8_t vector, const biosregs* in, biosregs* out);
 
 // The vector and AX as one value, the vector in the top half: the wrappers
 // name both as one constant.
@@ -44,9 +22,9 @@ constexpr uint32_t cx_dx(uint16_t cx, uint16_t dx) { return static_cast<uint32_t
 // intcall over a block with AX, BX, CX and DX as given and every other
 // register 0 but DS and ES (the program's segment): the one register set-up
 // for every wrapper. AX, BX, CX and DX are the answer.
-Registers intcall_with(uint32_t vector_ax, uint16_t bx, uint32_t cx_dx = 0);
+extern "C" Registers intcall_with(uint32_t vector_ax, uint16_t bx, uint32_t cx_dx = 0);
 // The same with BX, CX and DX 0.
-Registers intcall_with(uint32_t vector_ax);
+extern "C" Registers intcall_ax(uint32_t vector_ax);
 
 // AX and the carry flag, then ES:BX: the answer of a call that can fail or
 // that hands back a far address.
@@ -58,4 +36,4 @@ struct CarryAnswer {
 };
 
 // The same set-up as intcall_with, for such a call.
-CarryAnswer intcall_with_carry(uint32_t vector_ax, uint16_t bx, uint32_t cx_dx);
+extern "C" CarryAnswer intcall_with_carry(uint32_t vector_ax, uint16_t bx, uint32_t cx_dx);

@@ -25,9 +25,3 @@ inline void far_write8(uint16_t segment, uint16_t offset, uint8_t value) {
 inline void far_write16(uint16_t segment, uint16_t offset, uint16_t value) {
     asm volatile("movw %0, %%gs\n\tmovw %2, %%gs:(%1)" : : "r"(segment), "D"(offset), "r"(value) : "memory");
 }
-
-inline uint16_t data_segment() {
-    uint16_t segment;
-    asm("movw %%ds, %0" : "=r"(segment));
-    return segment;
-}
