@@ -20,11 +20,12 @@ constexpr const char* kProgram = "dayview-build";
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 
+// Settings as the options take them and --info prints them.
+std::string byte(std::uint8_t value) { return dayview::hex(value, 2); }
+std::string marker(std::uint8_t character, std::uint8_t attr) { return byte(character) + ":" + byte(attr); }
+
 std::string help_text() {
     const dayview::Settings defaults;
-    const auto byte = [](std::uint8_t value) { return dayview::hex(value, 2); };
-    const auto marker = [&](std::uint8_t character, std::uint8_t attr) { return byte(character) + ":" + byte(attr); };
-    const std::size_t image_limit = dayview::kStackTop - dayview::kStackReserve - dayview::kImageBase;
     return std::string(
                "Usage: dayview-build [options] INPUT -o OUTPUT.EXE\n"
                "       dayview-build --info BUILD.EXE\n"
@@ -41,7 +42,9 @@ std::string help_text() {
                "                           (default ") +
            defaults.doc_file_name +
            "): a plain DOS 8.3 name of at most\n"
-           "                           9 characters, kept in upper case as DOS keeps names\n"
+           "                           " +
+           std::to_string(dayview::kMaxCloneName) +
+           " characters, kept in upper case as DOS keeps names\n"
            "  --text-attr HH           attribute of the text (default " +
            byte(defaults.text_attr) +
            ")\n"
@@ -68,7 +71,7 @@ std::string help_text() {
            " bytes, each at most " + std::to_string(dayview::kMaxExpandedLength) +
            " bytes with its TABs\n"
            "expanded; the program with its document at most " +
-           std::to_string(image_limit) + " bytes, which keeps\n" + std::to_string(dayview::kStackReserve) +
+           std::to_string(dayview::kImageLimit) + " bytes, which keeps\n" + std::to_string(dayview::kStackReserve) +
            " bytes for the stack below FFFEh in its 64 KB segment. A line wider than\n"
            "80 cells (a TAB counts 8) is reported as a warning. Nothing is written when a\n"
            "limit is broken.\n"
@@ -113,6 +116,27 @@ void build(const Options& options) {
               << '\n';
 }
 
+// One line of --info: its label in a column of its own.
+std::string info_label(std::string_view label) {
+    std::string text = "  " + std::string(label);
+    text.resize(15, ' ');
+    return text;
+}
+
+std::string field_text(const dayview::SettingsField& field, const dayview::BuildInfo& info) {
+    switch (field.form) {
+        case dayview::FieldForm::count:
+            return std::to_string(info.line_count);
+        case dayview::FieldForm::attr:
+            return byte(info.settings.*field.attr);
+        case dayview::FieldForm::marker:
+            return marker(info.settings.*field.character, info.settings.*field.attr);
+        case dayview::FieldForm::name:
+            return info.settings.doc_file_name;
+    }
+    return {};
+}
+
 void show_info(const std::string& path) {
     const std::string bytes = read_file(path);
     dayview::BuildInfo info;
@@ -121,18 +145,12 @@ void show_info(const std::string& path) {
     } catch (const dayview::BuildError& error) {
         throw dayview::BuildError(path + ": " + error.what());
     }
-    const dayview::Settings& s = info.settings;
-    const auto byte = [](std::uint8_t value) { return dayview::hex(value, 2); };
-    std::cout << path << ": dayview build\n"
-              << "  clone name   " << s.doc_file_name << '\n'
-              << "  text attr    " << byte(s.text_attr) << '\n'
-              << "  status attr  " << byte(s.status_attr) << '\n'
-              << "  mark1        " << byte(s.mark1_char) << ':' << byte(s.mark1_attr) << '\n'
-              << "  mark2        " << byte(s.mark2_char) << ':' << byte(s.mark2_attr) << '\n'
-              << "  mark3        " << byte(s.mark3_char) << ':' << byte(s.mark3_attr) << '\n'
-              << "  lines        " << info.line_count << '\n'
-              << "  image size   " << info.image_size << " bytes\n"
-              << "  layout       " << layout_text(info.document_start) << '\n';
+    std::cout << path << ": dayview build\n";
+    for (const dayview::SettingsField& field : dayview::kSettingsFields) {
+        std::cout << info_label(field.label) << field_text(field, info) << '\n';
+    }
+    std::cout << info_label("image size") << info.image_size << " bytes\n"
+              << info_label("layout") << layout_text(info.document_start) << '\n';
 }
 
 }  // namespace

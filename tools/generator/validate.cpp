@@ -38,9 +38,9 @@ std::string at_line(std::string_view file_name, std::size_t line) {
 
 std::string normalize_clone_name(std::string_view name) {
     const std::string refused = "clone name \"" + std::string(name) + "\" refused: ";
-    if (name.size() > kDocFileNameSize - 1) {
+    if (name.size() > kMaxCloneName) {
         throw BuildError(refused + "it has " + std::to_string(name.size()) + " characters; the build holds at most " +
-                         std::to_string(kDocFileNameSize - 1));
+                         std::to_string(kMaxCloneName));
     }
     const std::size_t point = name.find('.');
     const std::string_view base = name.substr(0, point);
@@ -75,8 +75,6 @@ std::vector<Warning> validate(std::string_view file_name,
                          " lines; the viewer pages through at most " + std::to_string(kMaxLines) +
                          " (256 pages of 24 lines)");
     }
-    // The stack grows down from FFFEh towards the document's end.
-    const std::size_t image_limit = kStackTop - kStackReserve - kImageBase;
     std::size_t image_size = viewer.size();
     std::vector<Warning> warnings;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -93,8 +91,8 @@ std::vector<Warning> validate(std::string_view file_name,
                              std::to_string(kMaxExpandedLength));
         }
         image_size += 1 + record.size();
-        if (image_size > image_limit) {
-            throw BuildError(at_line(file_name, line) + "the image grows past " + std::to_string(image_limit) +
+        if (image_size > kImageLimit) {
+            throw BuildError(at_line(file_name, line) + "the image grows past " + std::to_string(kImageLimit) +
                              " bytes, the most that leaves " + std::to_string(kStackReserve) +
                              " bytes for the stack below FFFEh");
         }
