@@ -9,7 +9,7 @@
 
 #include "dayview/generator.hpp"
 #include "dayview/hex.hpp"
-#include "options.hpp"
+#include "dayview-build/options.hpp"
 #include "dayview/write_file.hpp"
 
 namespace {

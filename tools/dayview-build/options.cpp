@@ -1,4 +1,4 @@
-#include "options.hpp"
+#include "dayview-build/options.hpp"
 
 #include <charconv>
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The command line of dayview-build.
+// The command line of dayview-build, a library of its own so that the fuzz
+// target reads a command line exactly as the command does.
 #pragma once
 
 #include <span>
