@@ -150,11 +150,31 @@ TEST_F(Command, WideLineIsAWarningNotARefusal) {
     EXPECT_TRUE(fs::exists(dir_ / "B.EXE"));
 }
 
+// Without --clone-name the clone file is named after the build; with it,
+// the option wins.
+TEST_F(Command, CloneNameDefaultsToTheOutputsBaseName) {
+    write("doc.txt", "x\n");
+    fs::create_directories(dir_ / "out" / "feb");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"-o", "NOTES.EXE"}, "NOTES.TXT"},
+        {{"-o", "notes.exe"}, "NOTES.TXT"},
+        {{"-o", "out/feb/Day7.exe"}, "DAY7.TXT"},
+        {{"-o", "NOTES"}, "NOTES.TXT"},
+        {{"--clone-name", "x.doc", "-o", "my-long-notes.exe"}, "X.DOC"}};
+    for (auto [args, clone_name] : cases) {
+        args.insert(args.begin(), "doc.txt");
+        const Outcome r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read_build_info(bytes_of(args.back())).settings.doc_file_name, clone_name) << args.back();
+    }
+}
+
 struct RefusedRun {
     const char* name;
     std::string document;
     std::vector<std::string> options;
     std::vector<std::string_view> parts;
+    std::string output = "OUT.EXE";
 };
 
 class CommandRefusal : public Command, public testing::WithParamInterface<RefusedRun> {};
@@ -164,7 +184,7 @@ class CommandRefusal : public Command, public testing::WithParamInterface<Refuse
 TEST_P(CommandRefusal, LeavesNoFileBehind) {
     write("doc.txt", GetParam().document);
     std::vector<std::string> args = GetParam().options;
-    args.insert(args.end(), {"doc.txt", "-o", "OUT.EXE"});
+    args.insert(args.end(), {"doc.txt", "-o", GetParam().output});
     const Outcome r = run(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
@@ -200,6 +220,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "ok\n\xE2\x82\xAC\n",
                    {"--encoding", "utf-8"},
                    {"doc.txt: line 2, column 1: ", "U+20AC"}},
+        // A clone name made from the output's name is held to the same rules.
+        RefusedRun{"OutputBaseTooLong",
+                   "x\n",
+                   {},
+                   {"clone name \"REPORT.TXT\" refused: ", "at most 9", "output's base name", "--clone-name"},
+                   "report.exe"},
+        RefusedRun{"OutputBaseNotPlain",
+                   "x\n",
+                   {},
+                   {"clone name \"A+B.TXT\" refused: ", "plain DOS name", "--clone-name"},
+                   "a+b.exe"},
+        RefusedRun{"OutputBaseADevice", "x\n", {}, {"clone name \"CON.TXT\"", "device", "--clone-name"}, "con.exe"},
         RefusedRun{"MissingInput", "x", {"--clone-name", "X", "nothing.txt", "--output"}, {"cannot open"}}),
     [](const testing::TestParamInfo<RefusedRun>& info) { return info.param.name; });
 
@@ -256,7 +288,7 @@ TEST_F(Command, HelpAndVersion) {
                           "--info BUILD.EXE",
                           "--encoding cp437|utf-8",
                           "--clone-name",
-                          "(default FEB01.TXT)",
+                          "(default: OUTPUT's base name with .TXT)",
                           "--mark3 CC:AA",
                           "(default E2:07)",
                           "4096 bytes for the stack"}));

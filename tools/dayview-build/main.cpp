@@ -39,12 +39,11 @@ std::string help_text() {
                "  --encoding cp437|utf-8   how INPUT is encoded (default cp437: bytes as they\n"
                "                           stand; utf-8 is converted to code page 437)\n"
                "  --clone-name NAME        the file the program's Clone command writes\n"
-               "                           (default ") +
-           defaults.doc_file_name +
-           "): a plain DOS 8.3 name of at most\n"
-           "                           " +
+               "                           (default: OUTPUT's base name with .TXT): a plain DOS\n"
+               "                           8.3 name of at most ") +
            std::to_string(dayview::kMaxCloneName) +
-           " characters, kept in upper case as DOS keeps names\n"
+           " characters, kept in upper case\n"
+           "                           as DOS keeps names\n"
            "  --text-attr HH           attribute of the text (default " +
            byte(defaults.text_attr) +
            ")\n"

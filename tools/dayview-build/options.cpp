@@ -30,6 +30,7 @@ void parse_marker(std::string_view option, std::string_view text, std::uint8_t& 
 Options parse_options(std::span<const std::string_view> args) {
     Options options;
     bool info = false;
+    bool clone_name_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const auto value = [&]() {
@@ -58,6 +59,7 @@ Options parse_options(std::span<const std::string_view> args) {
             }
         } else if (arg == "--clone-name") {
             s.doc_file_name = dayview::normalize_clone_name(value());
+            clone_name_given = true;
         } else if (arg == "--text-attr") {
             s.text_attr = parse_hex_byte(arg, value());
         } else if (arg == "--status-attr") {
@@ -82,6 +84,8 @@ Options parse_options(std::span<const std::string_view> args) {
         options.mode = Mode::info;
     } else if (options.output.empty()) {
         throw UsageError("no output file (-o OUTPUT.EXE)");
+    } else if (!clone_name_given) {
+        options.settings.doc_file_name = dayview::clone_name_for_output(options.output);
     }
     return options;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 
 #include "dayview/generator.hpp"
 
@@ -23,6 +24,13 @@ bool is_name_character(char c) {
 
 bool is_name_part(std::string_view part, std::size_t most) {
     return !part.empty() && part.size() <= most && std::all_of(part.begin(), part.end(), is_name_character);
+}
+
+std::string upper_case(std::string_view text) {
+    std::string upper(text);
+    std::transform(
+        upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
 }
 
 std::size_t expanded_length(std::string_view record) {
@@ -51,14 +59,22 @@ std::string normalize_clone_name(std::string_view name) {
                          "of letters, digits and " +
                          std::string(kNamePunctuation) + " (no drive, directory, wildcard or blank)");
     }
-    std::string upper(name);
-    std::transform(
-        upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string upper = upper_case(name);
     const std::string_view upper_base = std::string_view(upper).substr(0, base.size());
     if (std::find(kDeviceNames.begin(), kDeviceNames.end(), upper_base) != kDeviceNames.end()) {
         throw BuildError(refused + std::string(upper_base) + " is a DOS device name");
     }
     return upper;
+}
+
+std::string clone_name_for_output(std::string_view output_path) {
+    const std::string base = std::filesystem::path(output_path).stem().string();
+    try {
+        return normalize_clone_name(upper_case(base) + ".TXT");
+    } catch (const BuildError& error) {
+        throw BuildError(std::string(error.what()) +
+                         "; it is the output's base name with .TXT: give one with --clone-name");
+    }
 }
 
 std::vector<Warning> validate(std::string_view file_name,

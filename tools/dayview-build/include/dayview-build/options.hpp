@@ -25,5 +25,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws UsageError, or a BuildError for a clone name that is refused.
+// Throws UsageError, or a BuildError for a clone name that is refused. A
+// build without --clone-name gets clone_name_for_output's name.
 Options parse_options(std::span<const std::string_view> args);

@@ -127,6 +127,11 @@ std::vector<Warning> validate(std::string_view file_name,
 // directory, no wildcard, no device name).
 std::string normalize_clone_name(std::string_view name);
 
+// The clone name a build gets when none is given: the base name of its
+// output file with .TXT, upper-cased. Throws a BuildError that points to
+// --clone-name when normalize_clone_name refuses it.
+std::string clone_name_for_output(std::string_view output_path);
+
 // The complete MZ file for these records. Checks neither records nor
 // settings: tests use it for builds outside the limits (e.g. a record of
 // length 0). A record's length byte is the low 8 bits of its size; a name
