@@ -36,8 +36,11 @@ std::string help_text() {
                "\n"
                "Options:\n"
                "  -o, --output FILE        the build to write\n"
-               "  --encoding cp437|utf-8   how INPUT is encoded (default cp437: bytes as they\n"
-               "                           stand; utf-8 is converted to code page 437)\n"
+               "  --encoding auto|cp437|utf-8\n"
+               "                           how INPUT is encoded (default auto: a file that is\n"
+               "                           valid UTF-8 and holds a byte of 80h or above is\n"
+               "                           converted to code page 437, any other taken as its\n"
+               "                           bytes stand); cp437 and utf-8 force one or the other\n"
                "  --clone-name NAME        the file the program's Clone command writes\n"
                "                           (default: OUTPUT's base name with .TXT): a plain DOS\n"
                "                           8.3 name of at most ") +
@@ -103,16 +106,19 @@ std::string read_file(const std::string& path) {
 
 void build(const Options& options) {
     const std::string text = read_file(options.input);
-    const auto records = dayview::read_document(options.input, text, options.encoding);
+    const dayview::Encoding encoding = dayview::resolve_encoding(text, options.encoding);
+    const auto records = dayview::read_document(options.input, text, encoding);
     for (const auto& warning : dayview::validate(options.input, records, options.settings)) {
         std::cerr << kProgram << ": warning: " << warning.message << '\n';
     }
     const auto file = dayview::assemble_build(records, options.settings);
     const std::string failure = write_file_atomically(options.output, file);
     if (!failure.empty()) throw dayview::BuildError(failure);
-    std::cout << "wrote " << options.output << ": " << records.size() << " lines, image "
-              << file.size() - dayview::kMzHeaderSize << " bytes; " << layout_text(dayview::embedded_viewer().size())
-              << '\n';
+    std::cout << "wrote " << options.output << ": " << records.size() << (records.size() == 1 ? " line" : " lines")
+              << (encoding == dayview::Encoding::utf8 ? " (UTF-8, converted to code page 437)"
+                                                      : " (code page 437, bytes as they stand)")
+              << ", image " << file.size() - dayview::kMzHeaderSize << " bytes; "
+              << layout_text(dayview::embedded_viewer().size()) << '\n';
 }
 
 // One line of --info: its label in a column of its own.

@@ -50,12 +50,14 @@ Options parse_options(std::span<const std::string_view> args) {
             options.output = value();
         } else if (arg == "--encoding") {
             const std::string_view name = value();
-            if (name == "cp437") {
+            if (name == "auto") {
+                options.encoding = dayview::Encoding::automatic;
+            } else if (name == "cp437") {
                 options.encoding = dayview::Encoding::cp437;
             } else if (name == "utf-8") {
                 options.encoding = dayview::Encoding::utf8;
             } else {
-                throw UsageError("--encoding: \"" + std::string(name) + "\" is neither cp437 nor utf-8");
+                throw UsageError("--encoding: \"" + std::string(name) + "\" is not auto, cp437 or utf-8");
             }
         } else if (arg == "--clone-name") {
             s.doc_file_name = dayview::normalize_clone_name(value());

@@ -15,7 +15,7 @@ struct Options {
     Mode mode = Mode::build;
     std::string input;  // the document, or with --info the build
     std::string output;
-    dayview::Encoding encoding = dayview::Encoding::cp437;
+    dayview::Encoding encoding = dayview::Encoding::automatic;
     dayview::Settings settings;
 };
 

@@ -89,7 +89,9 @@ inline constexpr std::array<SettingsField, 7> kSettingsFields = {{
     {"lines", 0x03, 2, FieldForm::count},
 }};
 
-enum class Encoding { cp437, utf8 };
+// How a document's bytes are read: `automatic` takes a file that is valid
+// UTF-8 and holds a byte of 80h or above as utf8, any other as cp437.
+enum class Encoding { automatic, cp437, utf8 };
 
 // A refusal: the message names the file, the line and the limit broken.
 class BuildError : public std::runtime_error {
@@ -107,9 +109,13 @@ struct Warning {
 // document's start, settings block holding its default values.
 std::span<const std::uint8_t> embedded_viewer();
 
+// The encoding `automatic` stands for in this text; cp437 and utf8 stand
+// for themselves.
+Encoding resolve_encoding(std::string_view text, Encoding encoding);
+
 // Splits a document into line records: lines end at LF, a CR right before
 // the LF is dropped, an empty line becomes a single blank; every other byte
-// passes through. With Encoding::utf8 the text is converted to code page 437
+// passes through. Read as utf8, the text is converted to code page 437
 // first; a character without a code page 437 form (or bad UTF-8) throws a
 // BuildError naming the file, the line and the column.
 std::vector<std::string> read_document(std::string_view file_name, std::string_view text, Encoding encoding);
