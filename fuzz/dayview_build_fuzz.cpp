@@ -7,7 +7,7 @@
 #include "oracle.h"
 #include "dayview/generator.hpp"
 #include "machine.h"
-#include "options.hpp"
+#include "dayview-build/options.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -136,10 +136,39 @@ TEST_F(Command, InfoRefusesWhatIsNotABuild) {
     EXPECT_EQ(run({"--info", "missing.exe"}).status, 1);
 }
 
-TEST_F(Command, Utf8DocumentIsConverted) {
-    write("doc.txt", "╔═╗\n║é║\n");
-    ASSERT_EQ(run({"--encoding", "utf-8", "doc.txt", "-o", "B.EXE"}).status, 0);
-    EXPECT_EQ(read_build_info(bytes_of("B.EXE")).records, (std::vector<std::string>{"\xC9\xCD\xBB", "\xBA\x82\xBA"}));
+struct EncodingCase {
+    std::string document;
+    std::vector<std::string> options;
+    std::vector<std::string> records;
+    std::string report;  // what the report says after "wrote B.EXE: "
+};
+
+// Without --encoding a UTF-8 file is converted and any other taken as it
+// stands; the report says which.
+TEST_F(Command, ReadsTheEncodingItReports) {
+    const std::string converted = " (UTF-8, converted to code page 437), image ";
+    const std::string as_is = " (code page 437, bytes as they stand), image ";
+    const std::vector<EncodingCase> cases = {
+        {"Caf\u00E9\n", {}, {"Caf\x82"}, "1 line" + converted},
+        {"\u2554\u2550\u2557\n\u2551\u00E9\u2551\n",
+         {"--encoding", "utf-8"},
+         {"\xC9\xCD\xBB", "\xBA\x82\xBA"},
+         "2 lines" + converted},
+        // Code page 437 bytes that are no UTF-8: caf\x82, a box corner, a marker.
+        {"caf\x82\n\xC9\xCD\xBB \xE0x\xE0\n", {}, {"caf\x82", "\xC9\xCD\xBB \xE0x\xE0"}, "2 lines" + as_is},
+        {"plain\r\ntext\r\n\r\n", {}, {"plain", "text", " "}, "3 lines" + as_is},
+        {"Caf\u00E9\n", {"--encoding", "cp437"}, {"Caf\xC3\xA9"}, "1 line" + as_is},
+        {"Caf\u00E9\n", {"--encoding", "auto"}, {"Caf\x82"}, "1 line" + converted}};
+    for (const EncodingCase& c : cases) {
+        write("doc.txt", c.document);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"doc.txt", "-o", "B.EXE"});
+        const Outcome r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out.starts_with("wrote B.EXE: " + c.report)) << r.out;
+        EXPECT_EQ(read_build_info(bytes_of("B.EXE")).records, c.records) << c.document;
+    }
 }
 
 TEST_F(Command, WideLineIsAWarningNotARefusal) {
@@ -150,11 +179,31 @@ TEST_F(Command, WideLineIsAWarningNotARefusal) {
     EXPECT_TRUE(fs::exists(dir_ / "B.EXE"));
 }
 
+// Without --clone-name the clone file is named after the build; with it,
+// the option wins.
+TEST_F(Command, CloneNameDefaultsToTheOutputsBaseName) {
+    write("doc.txt", "x\n");
+    fs::create_directories(dir_ / "out" / "feb");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"-o", "NOTES.EXE"}, "NOTES.TXT"},
+        {{"-o", "notes.exe"}, "NOTES.TXT"},
+        {{"-o", "out/feb/Day7.exe"}, "DAY7.TXT"},
+        {{"-o", "NOTES"}, "NOTES.TXT"},
+        {{"--clone-name", "x.doc", "-o", "my-long-notes.exe"}, "X.DOC"}};
+    for (auto [args, clone_name] : cases) {
+        args.insert(args.begin(), "doc.txt");
+        const Outcome r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read_build_info(bytes_of(args.back())).settings.doc_file_name, clone_name) << args.back();
+    }
+}
+
 struct RefusedRun {
     const char* name;
     std::string document;
     std::vector<std::string> options;
     std::vector<std::string_view> parts;
+    std::string output = "OUT.EXE";
 };
 
 class CommandRefusal : public Command, public testing::WithParamInterface<RefusedRun> {};
@@ -164,7 +213,7 @@ class CommandRefusal : public Command, public testing::WithParamInterface<Refuse
 TEST_P(CommandRefusal, LeavesNoFileBehind) {
     write("doc.txt", GetParam().document);
     std::vector<std::string> args = GetParam().options;
-    args.insert(args.end(), {"doc.txt", "-o", "OUT.EXE"});
+    args.insert(args.end(), {"doc.txt", "-o", GetParam().output});
     const Outcome r = run(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
@@ -200,6 +249,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "ok\n\xE2\x82\xAC\n",
                    {"--encoding", "utf-8"},
                    {"doc.txt: line 2, column 1: ", "U+20AC"}},
+        RefusedRun{"AutoUtf8WithoutCp437Form",
+                   "ok\nCaf\u00E9 \u20AC\n",
+                   {},
+                   {"doc.txt: line 2, column 6: ", "U+20AC \"\u20AC\" has no code page 437 form"}},
+        // A clone name made from the output's name is held to the same rules.
+        RefusedRun{"OutputBaseTooLong",
+                   "x\n",
+                   {},
+                   {"clone name \"REPORT.TXT\" refused: ", "at most 9", "output's base name", "--clone-name"},
+                   "report.exe"},
+        RefusedRun{"OutputBaseNotPlain",
+                   "x\n",
+                   {},
+                   {"clone name \"A+B.TXT\" refused: ", "plain DOS name", "--clone-name"},
+                   "a+b.exe"},
+        RefusedRun{"OutputBaseADevice", "x\n", {}, {"clone name \"CON.TXT\"", "device", "--clone-name"}, "con.exe"},
         RefusedRun{"MissingInput", "x", {"--clone-name", "X", "nothing.txt", "--output"}, {"cannot open"}}),
     [](const testing::TestParamInfo<RefusedRun>& info) { return info.param.name; });
 
@@ -233,7 +298,7 @@ TEST_F(Command, CommandLineNotUnderstoodExitsTwo) {
         {{"doc.txt", "-o"}, "-o needs a value"},
         {{"--frobnicate", "doc.txt", "-o", "B.EXE"}, "unknown option --frobnicate"},
         {{"doc.txt", "other.txt", "-o", "B.EXE"}, "one input file only"},
-        {{"--encoding", "latin1", "doc.txt", "-o", "B.EXE"}, "neither cp437 nor utf-8"},
+        {{"--encoding", "latin1", "doc.txt", "-o", "B.EXE"}, "--encoding: \"latin1\" is not auto, cp437 or utf-8"},
         {{"--text-attr", "1G", "doc.txt", "-o", "B.EXE"}, "--text-attr: \"1G\" is not a hex byte"},
         {{"--status-attr", "100", "doc.txt", "-o", "B.EXE"}, "--status-attr: \"100\" is not a hex byte"},
         {{"--mark1", "E0", "doc.txt", "-o", "B.EXE"}, "--mark1: \"E0\" is not a marker byte and its attribute"},
@@ -254,9 +319,10 @@ TEST_F(Command, HelpAndVersion) {
     EXPECT_TRUE(mentions(help.out,
                          {"Usage: dayview-build [options] INPUT -o OUTPUT.EXE\n",
                           "--info BUILD.EXE",
-                          "--encoding cp437|utf-8",
+                          "--encoding auto|cp437|utf-8\n",
+                          "(default auto: a file that is\n",
                           "--clone-name",
-                          "(default FEB01.TXT)",
+                          "(default: OUTPUT's base name with .TXT)",
                           "--mark3 CC:AA",
                           "(default E2:07)",
                           "4096 bytes for the stack"}));

@@ -18,9 +18,9 @@ void PrintTo(const SplitCase& c, std::ostream* out) { *out << testing::PrintToSt
 class LineSplitting : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(LineSplitting, GivesTheRecords) {
-    for (const Encoding encoding : {Encoding::cp437, Encoding::utf8}) {
+    for (const Encoding encoding : {Encoding::automatic, Encoding::cp437, Encoding::utf8}) {
         EXPECT_EQ(read_document("doc.txt", GetParam().text, encoding), GetParam().records)
-            << (encoding == Encoding::utf8 ? "utf-8" : "cp437");
+            << static_cast<int>(encoding);
     }
 }
 
@@ -68,6 +68,41 @@ TEST(Utf8Document, MarkerCharactersBecomeMarkerBytes) {
                       "a\xE1"
                       "b\xE2"});
 }
+
+struct AutomaticCase {
+    std::string text;
+    Encoding read_as;
+};
+
+void PrintTo(const AutomaticCase& c, std::ostream* out) { *out << testing::PrintToString(c.text); }
+
+class AutomaticEncoding : public testing::TestWithParam<AutomaticCase> {};
+
+// The whole file decides: valid UTF-8 with a byte of 80h or above is
+// converted, anything else stands as it is.
+TEST_P(AutomaticEncoding, ReadsTheFileAsItsBytesSay) {
+    const auto& [text, read_as] = GetParam();
+    EXPECT_EQ(resolve_encoding(text, Encoding::automatic), read_as);
+    EXPECT_EQ(read_document("doc.txt", text, Encoding::automatic), read_document("doc.txt", text, read_as));
+    // A forced encoding is not second-guessed.
+    EXPECT_EQ(resolve_encoding(text, Encoding::cp437), Encoding::cp437);
+    EXPECT_EQ(resolve_encoding(text, Encoding::utf8), Encoding::utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         AutomaticEncoding,
+                         testing::Values(AutomaticCase{"", Encoding::cp437},
+                                         AutomaticCase{"plain\t\0text\r\n"s, Encoding::cp437},
+                                         AutomaticCase{"Caf\u00E9\n", Encoding::utf8},
+                                         AutomaticCase{"\u2554\u2550\u2557\n\u03B1x\u03B1\n", Encoding::utf8},
+                                         // Code page 437 bytes: caf\x82, markers, a box corner.
+                                         AutomaticCase{"caf\x82\n", Encoding::cp437},
+                                         AutomaticCase{"\xE0marked\xE0\n", Encoding::cp437},
+                                         AutomaticCase{"\xC9\xCD\xBB\n", Encoding::cp437},
+                                         // One bad sequence anywhere makes the whole file code page 437.
+                                         AutomaticCase{"Caf\u00E9\n\n\xE9t\u00E9\n", Encoding::cp437},
+                                         AutomaticCase{"Caf\xC3", Encoding::cp437},
+                                         AutomaticCase{"\xC0\xAF", Encoding::cp437}));
 
 struct RefusedCase {
     const char* name;

@@ -9,7 +9,7 @@
 
 #include "dayview/generator.hpp"
 #include "dayview/hex.hpp"
-#include "options.hpp"
+#include "dayview-build/options.hpp"
 #include "dayview/write_file.hpp"
 
 namespace {
@@ -20,11 +20,12 @@ constexpr const char* kProgram = "dayview-build";
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 
+// Settings as the options take them and --info prints them.
+std::string byte(std::uint8_t value) { return dayview::hex(value, 2); }
+std::string marker(std::uint8_t character, std::uint8_t attr) { return byte(character) + ":" + byte(attr); }
+
 std::string help_text() {
     const dayview::Settings defaults;
-    const auto byte = [](std::uint8_t value) { return dayview::hex(value, 2); };
-    const auto marker = [&](std::uint8_t character, std::uint8_t attr) { return byte(character) + ":" + byte(attr); };
-    const std::size_t image_limit = dayview::kStackTop - dayview::kStackReserve - dayview::kImageBase;
     return std::string(
                "Usage: dayview-build [options] INPUT -o OUTPUT.EXE\n"
                "       dayview-build --info BUILD.EXE\n"
@@ -35,13 +36,17 @@ std::string help_text() {
                "\n"
                "Options:\n"
                "  -o, --output FILE        the build to write\n"
-               "  --encoding cp437|utf-8   how INPUT is encoded (default cp437: bytes as they\n"
-               "                           stand; utf-8 is converted to code page 437)\n"
+               "  --encoding auto|cp437|utf-8\n"
+               "                           how INPUT is encoded (default auto: a file that is\n"
+               "                           valid UTF-8 and holds a byte of 80h or above is\n"
+               "                           converted to code page 437, any other taken as its\n"
+               "                           bytes stand); cp437 and utf-8 force one or the other\n"
                "  --clone-name NAME        the file the program's Clone command writes\n"
-               "                           (default ") +
-           defaults.doc_file_name +
-           "): a plain DOS 8.3 name of at most\n"
-           "                           9 characters, kept in upper case as DOS keeps names\n"
+               "                           (default: OUTPUT's base name with .TXT): a plain DOS\n"
+               "                           8.3 name of at most ") +
+           std::to_string(dayview::kMaxCloneName) +
+           " characters, kept in upper case\n"
+           "                           as DOS keeps names\n"
            "  --text-attr HH           attribute of the text (default " +
            byte(defaults.text_attr) +
            ")\n"
@@ -68,7 +73,7 @@ std::string help_text() {
            " bytes, each at most " + std::to_string(dayview::kMaxExpandedLength) +
            " bytes with its TABs\n"
            "expanded; the program with its document at most " +
-           std::to_string(image_limit) + " bytes, which keeps\n" + std::to_string(dayview::kStackReserve) +
+           std::to_string(dayview::kImageLimit) + " bytes, which keeps\n" + std::to_string(dayview::kStackReserve) +
            " bytes for the stack below FFFEh in its 64 KB segment. A line wider than\n"
            "80 cells (a TAB counts 8) is reported as a warning. Nothing is written when a\n"
            "limit is broken.\n"
@@ -101,16 +106,40 @@ std::string read_file(const std::string& path) {
 
 void build(const Options& options) {
     const std::string text = read_file(options.input);
-    const auto records = dayview::read_document(options.input, text, options.encoding);
+    const dayview::Encoding encoding = dayview::resolve_encoding(text, options.encoding);
+    const auto records = dayview::read_document(options.input, text, encoding);
     for (const auto& warning : dayview::validate(options.input, records, options.settings)) {
         std::cerr << kProgram << ": warning: " << warning.message << '\n';
     }
     const auto file = dayview::assemble_build(records, options.settings);
     const std::string failure = write_file_atomically(options.output, file);
     if (!failure.empty()) throw dayview::BuildError(failure);
-    std::cout << "wrote " << options.output << ": " << records.size() << " lines, image "
-              << file.size() - dayview::kMzHeaderSize << " bytes; " << layout_text(dayview::embedded_viewer().size())
-              << '\n';
+    std::cout << "wrote " << options.output << ": " << records.size() << (records.size() == 1 ? " line" : " lines")
+              << (encoding == dayview::Encoding::utf8 ? " (UTF-8, converted to code page 437)"
+                                                      : " (code page 437, bytes as they stand)")
+              << ", image " << file.size() - dayview::kMzHeaderSize << " bytes; "
+              << layout_text(dayview::embedded_viewer().size()) << '\n';
+}
+
+// One line of --info: its label in a column of its own.
+std::string info_label(std::string_view label) {
+    std::string text = "  " + std::string(label);
+    text.resize(15, ' ');
+    return text;
+}
+
+std::string field_text(const dayview::SettingsField& field, const dayview::BuildInfo& info) {
+    switch (field.form) {
+        case dayview::FieldForm::count:
+            return std::to_string(info.line_count);
+        case dayview::FieldForm::attr:
+            return byte(info.settings.*field.attr);
+        case dayview::FieldForm::marker:
+            return marker(info.settings.*field.character, info.settings.*field.attr);
+        case dayview::FieldForm::name:
+            return info.settings.doc_file_name;
+    }
+    return {};
 }
 
 void show_info(const std::string& path) {
@@ -121,18 +150,12 @@ void show_info(const std::string& path) {
     } catch (const dayview::BuildError& error) {
         throw dayview::BuildError(path + ": " + error.what());
     }
-    const dayview::Settings& s = info.settings;
-    const auto byte = [](std::uint8_t value) { return dayview::hex(value, 2); };
-    std::cout << path << ": dayview build\n"
-              << "  clone name   " << s.doc_file_name << '\n'
-              << "  text attr    " << byte(s.text_attr) << '\n'
-              << "  status attr  " << byte(s.status_attr) << '\n'
-              << "  mark1        " << byte(s.mark1_char) << ':' << byte(s.mark1_attr) << '\n'
-              << "  mark2        " << byte(s.mark2_char) << ':' << byte(s.mark2_attr) << '\n'
-              << "  mark3        " << byte(s.mark3_char) << ':' << byte(s.mark3_attr) << '\n'
-              << "  lines        " << info.line_count << '\n'
-              << "  image size   " << info.image_size << " bytes\n"
-              << "  layout       " << layout_text(info.document_start) << '\n';
+    std::cout << path << ": dayview build\n";
+    for (const dayview::SettingsField& field : dayview::kSettingsFields) {
+        std::cout << info_label(field.label) << field_text(field, info) << '\n';
+    }
+    std::cout << info_label("image size") << info.image_size << " bytes\n"
+              << info_label("layout") << layout_text(info.document_start) << '\n';
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "options.hpp"
+#include "dayview-build/options.hpp"
 
 #include <charconv>
 #include <cstdint>
@@ -30,6 +30,7 @@ void parse_marker(std::string_view option, std::string_view text, std::uint8_t& 
 Options parse_options(std::span<const std::string_view> args) {
     Options options;
     bool info = false;
+    bool clone_name_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const auto value = [&]() {
@@ -49,15 +50,18 @@ Options parse_options(std::span<const std::string_view> args) {
             options.output = value();
         } else if (arg == "--encoding") {
             const std::string_view name = value();
-            if (name == "cp437") {
+            if (name == "auto") {
+                options.encoding = dayview::Encoding::automatic;
+            } else if (name == "cp437") {
                 options.encoding = dayview::Encoding::cp437;
             } else if (name == "utf-8") {
                 options.encoding = dayview::Encoding::utf8;
             } else {
-                throw UsageError("--encoding: \"" + std::string(name) + "\" is neither cp437 nor utf-8");
+                throw UsageError("--encoding: \"" + std::string(name) + "\" is not auto, cp437 or utf-8");
             }
         } else if (arg == "--clone-name") {
             s.doc_file_name = dayview::normalize_clone_name(value());
+            clone_name_given = true;
         } else if (arg == "--text-attr") {
             s.text_attr = parse_hex_byte(arg, value());
         } else if (arg == "--status-attr") {
@@ -82,6 +86,8 @@ Options parse_options(std::span<const std::string_view> args) {
         options.mode = Mode::info;
     } else if (options.output.empty()) {
         throw UsageError("no output file (-o OUTPUT.EXE)");
+    } else if (!clone_name_given) {
+        options.settings.doc_file_name = dayview::clone_name_for_output(options.output);
     }
     return options;
 }

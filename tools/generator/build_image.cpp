@@ -6,6 +6,51 @@
 #include "mz_header.hpp"
 
 namespace dayview {
+namespace {
+
+// Every field lies inside the block and no two overlap, so the reader can
+// tell the viewer's own bytes from the fields.
+constexpr bool settings_fields_fit() {
+    for (const SettingsField& field : kSettingsFields) {
+        if (field.offset < kSettingsOffset || field.offset + field.width > kViewerCodeOffset) return false;
+        for (const SettingsField& other : kSettingsFields) {
+            const bool apart = other.offset >= field.offset + field.width || field.offset >= other.offset + other.width;
+            if (&other != &field && !apart) return false;
+        }
+    }
+    return true;
+}
+static_assert(settings_fields_fit());
+
+void put_field(std::span<std::uint8_t> image,
+               const SettingsField& field,
+               const Settings& settings,
+               std::uint16_t line_count) {
+    const auto at = image.subspan(field.offset, field.width);
+    switch (field.form) {
+        case FieldForm::count:
+            at[0] = static_cast<std::uint8_t>(line_count);
+            at[1] = static_cast<std::uint8_t>(line_count >> 8);
+            break;
+        case FieldForm::attr:
+            at[0] = settings.*field.attr;
+            break;
+        case FieldForm::marker:
+            at[0] = settings.*field.attr;
+            at[1] = settings.*field.character;
+            break;
+        case FieldForm::name: {
+            // Name, then NUL up to the field's end (a name as long as the
+            // field leaves none).
+            const auto name = std::string_view(settings.doc_file_name).substr(0, field.width);
+            std::fill(at.begin(), at.end(), 0);
+            std::copy(name.begin(), name.end(), at.begin());
+            break;
+        }
+    }
+}
+
+}  // namespace
 
 std::vector<std::uint8_t> assemble_build(std::span<const std::string> records,
                                          const Settings& settings,
@@ -20,20 +65,7 @@ std::vector<std::uint8_t> assemble_build(std::span<const std::string> records,
     std::copy(viewer.begin(), viewer.end(), file.begin() + kMzHeaderSize);
     const auto image = std::span(file).subspan(kMzHeaderSize);
     const auto line_count = static_cast<std::uint16_t>(records.size());
-    image[kLineCountOffset] = static_cast<std::uint8_t>(line_count);
-    image[kLineCountOffset + 1] = static_cast<std::uint8_t>(line_count >> 8);
-    image[kTextAttrOffset] = settings.text_attr;
-    image[kStatusAttrOffset] = settings.status_attr;
-    image[kMark1AttrOffset] = settings.mark1_attr;
-    image[kMark1CharOffset] = settings.mark1_char;
-    image[kMark2AttrOffset] = settings.mark2_attr;
-    image[kMark2CharOffset] = settings.mark2_char;
-    image[kMark3AttrOffset] = settings.mark3_attr;
-    image[kMark3CharOffset] = settings.mark3_char;
-    // Name, then NUL up to the field's end (a 10-character name leaves none).
-    const auto name = std::string_view(settings.doc_file_name).substr(0, kDocFileNameSize);
-    std::fill_n(image.begin() + kDocFileNameOffset, kDocFileNameSize, 0);
-    std::copy(name.begin(), name.end(), image.begin() + kDocFileNameOffset);
+    for (const SettingsField& field : kSettingsFields) put_field(image, field, settings, line_count);
     auto place = image.begin() + static_cast<std::ptrdiff_t>(viewer.size());
     for (const std::string& record : records) {
         *place++ = static_cast<std::uint8_t>(record.size());

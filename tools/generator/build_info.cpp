@@ -10,13 +10,37 @@ namespace {
 
 [[noreturn]] void not_a_build(const std::string& why) { throw BuildError("not a dayview build: " + why); }
 
+bool written_by_a_field(std::size_t offset) {
+    return std::any_of(kSettingsFields.begin(), kSettingsFields.end(), [&](const SettingsField& field) {
+        return offset >= field.offset && offset < field.offset + field.width;
+    });
+}
+
 // The image bytes the generator never writes: they must be the viewer's.
 bool viewer_bytes_match(std::span<const std::uint8_t> image, std::span<const std::uint8_t> viewer) {
-    const auto same = [&](std::size_t from, std::size_t to) {
-        return std::equal(viewer.begin() + from, viewer.begin() + to, image.begin() + from);
-    };
-    return same(0, kSettingsOffset) && same(kMark3CharOffset + 1, kDocFileNameOffset) &&
-           same(kDocFileNameOffset + kDocFileNameSize, viewer.size());
+    for (std::size_t offset = 0; offset < viewer.size(); ++offset) {
+        if (image[offset] != viewer[offset] && !written_by_a_field(offset)) return false;
+    }
+    return true;
+}
+
+void get_field(std::span<const std::uint8_t> image, const SettingsField& field, BuildInfo& info) {
+    const auto at = image.subspan(field.offset, field.width);
+    switch (field.form) {
+        case FieldForm::count:
+            info.line_count = static_cast<std::uint16_t>(at[0] | at[1] << 8);
+            break;
+        case FieldForm::attr:
+            info.settings.*field.attr = at[0];
+            break;
+        case FieldForm::marker:
+            info.settings.*field.attr = at[0];
+            info.settings.*field.character = at[1];
+            break;
+        case FieldForm::name:
+            info.settings.doc_file_name.assign(at.begin(), std::find(at.begin(), at.end(), 0));
+            break;
+    }
 }
 
 }  // namespace
@@ -34,18 +58,7 @@ BuildInfo read_build_info(std::span<const std::uint8_t> file, std::span<const st
     }
 
     BuildInfo info;
-    const auto byte = [&](std::size_t offset) { return image[offset]; };
-    info.line_count = static_cast<std::uint16_t>(byte(kLineCountOffset) | byte(kLineCountOffset + 1) << 8);
-    info.settings.text_attr = byte(kTextAttrOffset);
-    info.settings.status_attr = byte(kStatusAttrOffset);
-    info.settings.mark1_attr = byte(kMark1AttrOffset);
-    info.settings.mark1_char = byte(kMark1CharOffset);
-    info.settings.mark2_attr = byte(kMark2AttrOffset);
-    info.settings.mark2_char = byte(kMark2CharOffset);
-    info.settings.mark3_attr = byte(kMark3AttrOffset);
-    info.settings.mark3_char = byte(kMark3CharOffset);
-    const auto name = image.subspan(kDocFileNameOffset, kDocFileNameSize);
-    info.settings.doc_file_name.assign(name.begin(), std::find(name.begin(), name.end(), 0));
+    for (const SettingsField& field : kSettingsFields) get_field(image, field, info);
     info.image_size = image.size();
     info.document_start = viewer.size();
 

@@ -1,4 +1,5 @@
 // Reading a document: lines into line records, UTF-8 into code page 437.
+#include <algorithm>
 #include <optional>
 
 #include "cp437.hpp"
@@ -72,7 +73,19 @@ std::string utf8_to_cp437(std::string_view file_name, std::size_t line_number, s
 
 }  // namespace
 
+Encoding resolve_encoding(std::string_view text, Encoding encoding) {
+    if (encoding != Encoding::automatic) return encoding;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return Encoding::cp437;
+    }
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (!decode_utf8(text, pos)) return Encoding::cp437;
+    }
+    return Encoding::utf8;
+}
+
 std::vector<std::string> read_document(std::string_view file_name, std::string_view text, Encoding encoding) {
+    const bool utf8 = resolve_encoding(text, encoding) == Encoding::utf8;
     std::vector<std::string> records;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -84,8 +97,7 @@ std::vector<std::string> read_document(std::string_view file_name, std::string_v
             --end;
         }
         const std::string_view line = text.substr(start, end - start);
-        std::string record =
-            encoding == Encoding::utf8 ? utf8_to_cp437(file_name, records.size() + 1, line) : std::string(line);
+        std::string record = utf8 ? utf8_to_cp437(file_name, records.size() + 1, line) : std::string(line);
         records.push_back(record.empty() ? std::string(" ") : std::move(record));
         start = next;
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 
 #include "dayview/generator.hpp"
 
@@ -25,6 +26,13 @@ bool is_name_part(std::string_view part, std::size_t most) {
     return !part.empty() && part.size() <= most && std::all_of(part.begin(), part.end(), is_name_character);
 }
 
+std::string upper_case(std::string_view text) {
+    std::string upper(text);
+    std::transform(
+        upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
 std::size_t expanded_length(std::string_view record) {
     return record.size() +
            (kTabExpansion - 1) * static_cast<std::size_t>(std::count(record.begin(), record.end(), '\t'));
@@ -38,9 +46,9 @@ std::string at_line(std::string_view file_name, std::size_t line) {
 
 std::string normalize_clone_name(std::string_view name) {
     const std::string refused = "clone name \"" + std::string(name) + "\" refused: ";
-    if (name.size() > kDocFileNameSize - 1) {
+    if (name.size() > kMaxCloneName) {
         throw BuildError(refused + "it has " + std::to_string(name.size()) + " characters; the build holds at most " +
-                         std::to_string(kDocFileNameSize - 1));
+                         std::to_string(kMaxCloneName));
     }
     const std::size_t point = name.find('.');
     const std::string_view base = name.substr(0, point);
@@ -51,14 +59,22 @@ std::string normalize_clone_name(std::string_view name) {
                          "of letters, digits and " +
                          std::string(kNamePunctuation) + " (no drive, directory, wildcard or blank)");
     }
-    std::string upper(name);
-    std::transform(
-        upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string upper = upper_case(name);
     const std::string_view upper_base = std::string_view(upper).substr(0, base.size());
     if (std::find(kDeviceNames.begin(), kDeviceNames.end(), upper_base) != kDeviceNames.end()) {
         throw BuildError(refused + std::string(upper_base) + " is a DOS device name");
     }
     return upper;
+}
+
+std::string clone_name_for_output(std::string_view output_path) {
+    const std::string base = std::filesystem::path(output_path).stem().string();
+    try {
+        return normalize_clone_name(upper_case(base) + ".TXT");
+    } catch (const BuildError& error) {
+        throw BuildError(std::string(error.what()) +
+                         "; it is the output's base name with .TXT: give one with --clone-name");
+    }
 }
 
 std::vector<Warning> validate(std::string_view file_name,
@@ -75,8 +91,6 @@ std::vector<Warning> validate(std::string_view file_name,
                          " lines; the viewer pages through at most " + std::to_string(kMaxLines) +
                          " (256 pages of 24 lines)");
     }
-    // The stack grows down from FFFEh towards the document's end.
-    const std::size_t image_limit = kStackTop - kStackReserve - kImageBase;
     std::size_t image_size = viewer.size();
     std::vector<Warning> warnings;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -93,8 +107,8 @@ std::vector<Warning> validate(std::string_view file_name,
                              std::to_string(kMaxExpandedLength));
         }
         image_size += 1 + record.size();
-        if (image_size > image_limit) {
-            throw BuildError(at_line(file_name, line) + "the image grows past " + std::to_string(image_limit) +
+        if (image_size > kImageLimit) {
+            throw BuildError(at_line(file_name, line) + "the image grows past " + std::to_string(kImageLimit) +
                              " bytes, the most that leaves " + std::to_string(kStackReserve) +
                              " bytes for the stack below FFFEh");
         }

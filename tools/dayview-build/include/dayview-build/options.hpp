@@ -1,4 +1,5 @@
-// The command line of dayview-build.
+// The command line of dayview-build, a library of its own so that the fuzz
+// target reads a command line exactly as the command does.
 #pragma once
 
 #include <span>
@@ -14,7 +15,7 @@ struct Options {
     Mode mode = Mode::build;
     std::string input;  // the document, or with --info the build
     std::string output;
-    dayview::Encoding encoding = dayview::Encoding::cp437;
+    dayview::Encoding encoding = dayview::Encoding::automatic;
     dayview::Settings settings;
 };
 
@@ -24,5 +25,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws UsageError, or a BuildError for a clone name that is refused.
+// Throws UsageError, or a BuildError for a clone name that is refused. A
+// build without --clone-name gets clone_name_for_output's name.
 Options parse_options(std::span<const std::string_view> args);
