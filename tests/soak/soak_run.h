@@ -987,4 +987,19 @@ private:
     SoakStats stats_{1};
 };
 
+// Steps for a CI run: fewer where one step can walk 6144 lines.
+inline unsigned ci_steps(const Plan& plan) { return plan.lines > 1000 ? 25 : 80; }
+
+// Empty when the seed's run keeps every rule, else the failure and how to
+// replay it.
+inline std::string soak(uint64_t seed, unsigned steps, SoakStats* stats = nullptr) {
+    const Plan plan = plan_for(seed);
+    SoakRun run(plan);
+    const std::string why = run.run(steps);
+    if (stats) stats->add(run.stats());
+    if (why.empty()) return why;
+    return "seed " + std::to_string(seed) + " (" + describe(plan) + "), " + std::to_string(steps) + " steps: " + why +
+           "\nreplay: scripts/soak.sh --seed " + std::to_string(seed) + " --steps " + std::to_string(steps) + "\n";
+}
+
 }  // namespace dayview_soak
