@@ -1,16 +1,18 @@
 // The soak: one seeded run of random keys and mouse actions on a real build
-// under the virtual PC, with every rule that must hold checked after every
-// step. A seed fixes everything: the document (1, 23, 24, 25, 485 or 6144
-// lines), the mode of work (none, "/s", "/c", "/p"), the screen (colour or
-// monochrome), the build settings, redirection, the cursor shape found at
-// start, a write or create fault or none, and every action, so a failing
-// seed replays exactly.
+// under the virtual PC, with what the user sees checked after every step. A
+// seed fixes everything: the document (1, 23, 24, 25, 485 or 6144 lines,
+// mostly with marker spans and lines wider than a row), the mode of work
+// (none, "/s", "/c", "/p"), the screen (colour or monochrome), the build
+// settings, redirection, the cursor shape found at start, a write or create
+// fault or none, and every action, so a failing seed replays exactly.
 //
-// The run keeps a model of where the viewer waits (the page, a prompt field,
-// the help window, a question), of the key step (page_top, current_line, the
-// repaint flag, whether a page is drawn) and of the search (its passes, the
-// wrap, the hit, the bell), so it knows what each key must do; the pages
-// themselves come from the document alone.
+// What each key must show is worked out from the document and the keys
+// alone: where the viewer waits (the page, a prompt field, the help window,
+// a question), which page the keys bring up and whether they draw it at all,
+// what a search finds, where its highlight stands and when the bell rings.
+// The run then compares the whole screen (every cell and attribute of rows
+// 0-24), standard output, the bells, the clone file, the printer and the
+// exit; nothing of the viewer's memory is read.
 #pragma once
 
 #include "documents.h"
@@ -46,6 +48,7 @@ struct Plan {
     uint8_t cursor_start = 6, cursor_end = 7;       // the shape the viewer finds
     std::vector<testbed::WriteFault> write_faults;  // in a clone or a print
     bool create_fails = false;
+    bool marked = false;  // the document with marker spans and lines wider than a row
 };
 
 // Build settings beside the defaults: text and status colours whose
@@ -60,7 +63,9 @@ inline dayview::Settings settings_scheme(uint64_t n) {
             s.text_attr = 0x07, s.status_attr = 0x71, s.doc_file_name = "A.B";
             break;
         case 3:
+            // Markers a find text can hold.
             s.text_attr = 0x9F, s.status_attr = 0x24, s.doc_file_name = "MAR15.DOC";
+            s.mark1_char = '~', s.mark2_char = '|', s.mark3_char = '^', s.mark3_attr = 0x2A;
             break;
     }
     return s;
@@ -70,7 +75,8 @@ inline dayview::Settings settings_scheme(uint64_t n) {
 // all; the higher ones how a monochrome screen is found, the settings, the
 // redirection, the cursor shape at start (hidden in one of four), and in one
 // run of two a fault: a write of the clone or the print that fails or falls
-// short somewhere in the first two, or a create that fails.
+// short somewhere in the first two, or a create that fails. Three runs in
+// four get the marked document.
 inline Plan plan_for(uint64_t seed) {
     static const uint8_t shapes[][2] = {{6, 7}, {0x0B, 0x0C}, {0x20, 0x00}, {0x00, 0x07}};
     Plan plan;
@@ -85,6 +91,7 @@ inline Plan plan_for(uint64_t seed) {
     plan.redirected = (plan.tail == 1 || plan.tail == 3) && upper / 8 % 2;
     plan.cursor_start = shapes[upper / 16 % 4][0];
     plan.cursor_end = shapes[upper / 16 % 4][1];
+    plan.marked = Rng(seed ^ 0x3A7C).chance(75);
     Rng rng(seed ^ 0xFA17);
     const unsigned fault = unsigned(upper / 5 % 6);
     if (fault == 4) plan.create_fails = true;
@@ -104,8 +111,9 @@ inline std::string describe(const Plan& p) {
     return std::to_string(p.lines) + " lines, tail \"" + kTails[p.tail] + "\", " +
            (p.monochrome ? "monochrome" : "colour") + ", text " + hex_byte(p.settings.text_attr) + " status " +
            hex_byte(p.settings.status_attr) + " clone " + p.settings.doc_file_name +
-           (p.redirected ? ", standard output redirected" : "") + ", cursor " + hex_byte(p.cursor_start) + "-" +
-           hex_byte(p.cursor_end) + (p.create_fails ? ", the create fails" : "") +
+           (p.marked ? ", markers and wide lines" : "") + (p.redirected ? ", standard output redirected" : "") +
+           ", cursor " + hex_byte(p.cursor_start) + "-" + hex_byte(p.cursor_end) +
+           (p.create_fails ? ", the create fails" : "") +
            (p.write_faults.empty() ? ""
                                    : std::string(", write ") + std::to_string(p.write_faults[0].nth) + " on handle " +
                                          std::to_string(p.write_faults[0].handle) +
@@ -114,7 +122,11 @@ inline std::string describe(const Plan& p) {
                                               : " takes " + std::to_string(p.write_faults[0].written)));
 }
 
-// A fixture's records and build, made once per line count and settings.
+inline std::string marks_of(const dayview::Settings& s) {
+    return {char(s.mark1_char), char(s.mark2_char), char(s.mark3_char)};
+}
+
+// A fixture's records and build, made once per document and settings.
 struct Fixture {
     std::vector<std::string> records;
     std::vector<uint8_t> build;
@@ -122,14 +134,15 @@ struct Fixture {
     dayview_test::ProtectedRanges ranges;
 };
 
-inline const Fixture& fixture(unsigned lines, const dayview::Settings& settings = {}) {
+inline const Fixture& fixture(unsigned lines, const dayview::Settings& settings = {}, bool marked = false) {
     static std::mutex guard;
-    static std::map<std::pair<unsigned, std::string>, std::unique_ptr<Fixture>> made;
+    static std::map<std::string, std::unique_ptr<Fixture>> made;
     std::lock_guard<std::mutex> lock(guard);
-    auto& slot = made[{lines, hex_byte(settings.text_attr) + hex_byte(settings.status_attr) + settings.doc_file_name}];
+    auto& slot = made[std::to_string(lines) + (marked ? "m" : "") + hex_byte(settings.text_attr) +
+                      hex_byte(settings.status_attr) + settings.doc_file_name + marks_of(settings)];
     if (!slot) {
         slot = std::make_unique<Fixture>();
-        slot->records = reading_document(lines);
+        slot->records = marked ? marked_document(lines, marks_of(settings)) : reading_document(lines);
         dayview::validate("soak", slot->records, settings);
         slot->build = dayview_test::make_build(slot->records, settings);
         slot->written = written_document(slot->records);
@@ -148,6 +161,12 @@ struct Input {
 
 inline Input keys(std::string bytes) { return {Input::Kind::keys, std::move(bytes)}; }
 inline Input extended(uint8_t scan) { return keys(std::string(1, '\0') + char(scan)); }
+
+inline constexpr uint8_t kEsc = 0x1B;  // the ESC key's character, and the code the right button gives
+// Extended keys that testbed::scan does not name (yet): F11, F12, Alt-Esc,
+// Shift-Tab, Alt-Enter, and Alt-], whose scan code 1Bh quits like ESC.
+inline constexpr uint8_t kF11 = 0x85, kF12 = 0x86, kAltEsc = 0x01, kShiftTab = 0x0F, kAltEnter = 0x1C,
+                         kAltRightBracket = 0x1B;
 
 inline std::string describe(const Input& in) {
     switch (in.kind) {
@@ -202,15 +221,21 @@ public:
     explicit SoakRun(const Plan& plan) : SoakRun(plan, machine_for(plan)) {}
     SoakRun(Plan plan, testbed::Config config)
         : plan_(as_configured(plan, config)),
-          fx_(fixture(plan.lines, plan.settings)),
+          fx_(fixture(plan.lines, plan.settings, plan.marked)),
           rng_(plan.seed),
           mouse_(config.mouse == testbed::MouseDriver::installed),
           m_(start(std::move(config))) {
-        text_attr_ = plan_.settings.text_attr;
-        screen_attr_ = plan_.monochrome ? 0x07 : text_attr_;
-        form_ = {plan_.tail != 1 && plan_.tail != 3, screen_attr_, text_attr_};
+        const dayview::Settings& s = plan_.settings;
+        form_ = {plan_.tail != 1 && plan_.tail != 3,
+                 plan_.monochrome ? uint8_t(0x07) : s.text_attr,
+                 s.text_attr,
+                 {{s.mark1_char, s.mark1_attr}, {s.mark2_char, s.mark2_attr}, {s.mark3_char, s.mark3_attr}}};
         pause_ = plan_.tail == 3;
-        working_ = std::min<int>(24, int(fx_.records.size()));  // the first page is drawn at start
+        // Start-up clears the screen, paints the status line and draws the
+        // first page; column 79 of the status row keeps the clear's blank.
+        screen_.assign(kScreenCells, testbed::Cell{' ', form_.screen_attr});
+        paint_status_row(screen_, pause_, s.status_attr);
+        draw_at(0);
     }
 
     // Runs `steps` random steps and the closing ESC; empty when every rule
@@ -300,27 +325,28 @@ private:
         const bool field = wait_ == Wait::page_field || wait_ == Wait::find_field;
         const unsigned way = field ? 2 : rng_.below(3);
         if (way == 0) return {Input::Kind::press_right};
-        if (way == 1) return extended(0x1B);
-        return keys("\x1B");
+        if (way == 1) return extended(kAltRightBracket);
+        return keys(std::string(1, char(kEsc)));
     }
 
     // A key on the page: the navigation keys most, then everything else the
     // viewer names, and others it does not. ESC only comes last.
     Input page_input() {
-        static const uint8_t named[] = {0x3B, 0x3C, 0x3D, 0x41, 0x42, 0x21, 0x23};
+        using namespace testbed::scan;
+        static const uint8_t named[] = {f1, f2, f3, f7, f8, alt_f, alt_h};
         static const uint8_t unnamed[] = {
-            0x3E, 0x3F, 0x40, 0x43, 0x44, 0x4B, 0x4D, 0x52, 0x53, 0x59, 0x79, 0x85, 0x86, 0x01, 0x0F, 0x1C};
-        static const uint8_t navigation[] = {0x51, 0x49, 0x48, 0x50, 0x47, 0x4F};
+            f4, f5, f6, f9, f10, left, right, insert, del, shift_f6, alt_2, kF11, kF12, kAltEsc, kShiftTab, kAltEnter};
+        static const uint8_t navigation[] = {pgdn, pgup, up, down, home, end};
         const bool dear = plan_.lines > 1000;  // a clone or print of 6144 lines costs millions
         const unsigned roll = rng_.below(100);
         if (roll < 35) return extended(navigation[rng_.below(6)]);
         if (roll < 47) return mouse_input();
         if (roll < 55) return keys(std::string(1, char('0' + rng_.below(10))));
-        if (roll < 60) return keys(rng_.chance(50) ? (rng_.chance(50) ? "F" : "f") : std::string("\0\x41", 2));
-        if (roll < 65) return rng_.chance(60) ? keys(rng_.chance(50) ? "R" : "r") : extended(0x42);
-        if (roll < 70) return extended(rng_.chance(70) ? 0x3C : 0x3D);
-        if (roll < 73) return extended(0x3B);
-        if (roll < 75 && (!dear || rng_.chance(15))) return extended(rng_.chance(50) ? 0x21 : 0x23);
+        if (roll < 60) return rng_.chance(50) ? keys(rng_.chance(50) ? "F" : "f") : extended(f7);
+        if (roll < 65) return rng_.chance(60) ? keys(rng_.chance(50) ? "R" : "r") : extended(f8);
+        if (roll < 70) return extended(rng_.chance(70) ? f2 : f3);
+        if (roll < 73) return extended(f1);
+        if (roll < 75 && (!dear || rng_.chance(15))) return extended(rng_.chance(50) ? alt_f : alt_h);
         if (roll < 84)
             return extended(rng_.chance(30) ? named[rng_.below(std::size(named))]
                                             : unnamed[rng_.below(std::size(unnamed))]);
@@ -334,7 +360,7 @@ private:
         if (rng_.chance(60)) return uint8_t(common[rng_.below(sizeof common - 1)]);
         uint8_t b;
         do b = uint8_t(1 + rng_.below(255));
-        while (b == 0x1B || b == 0x03);
+        while (b == kEsc || b == 0x03);
         return b;
     }
 
@@ -361,14 +387,15 @@ private:
     Input field_input(const std::string& wanted, unsigned room) {
         const unsigned roll = rng_.below(100);
         if (roll < 10) return keys("\x08");
-        if (roll < 15) return extended(uint8_t(0x3B + rng_.below(20)));
+        if (roll < 15) return extended(uint8_t(testbed::scan::f1 + rng_.below(20)));
         if (roll < 22) return keys(std::string(1, char(ordinary_byte())));
         if (roll < 30 || field_text_.size() >= room) return keys(rng_.chance(70) ? "\r" : "\x1B");
         return keys(std::string(1, wanted[field_text_.size() % wanted.size()]));
     }
 
     // Usually a word of the document in either case, so the search finds
-    // something; sometimes a piece of a line without its control bytes.
+    // something; sometimes a piece of a line as far as the field takes it
+    // (a marker byte of 20h-7Fh included).
     std::string find_text() {
         if (find_text_.empty()) {
             if (rng_.chance(70)) {
@@ -377,9 +404,10 @@ private:
                     for (char& c : find_text_) c = char(std::toupper(uint8_t(c)));
             } else {
                 const std::string& line = fx_.records[rng_.below(unsigned(fx_.records.size()))];
-                const std::size_t from = rng_.below(unsigned(line.size()));
-                for (std::size_t i = from; i < line.size() && find_text_.size() < 12; ++i)
-                    if (uint8_t(line[i]) >= 0x20) find_text_ += line[i];
+                const auto typed = [](char c) { return uint8_t(c) >= 0x20 && uint8_t(c) < 0x80; };
+                std::size_t i = rng_.below(unsigned(line.size()));
+                while (i < line.size() && !typed(line[i])) ++i;
+                for (; i < line.size() && typed(line[i]) && find_text_.size() < 12; ++i) find_text_ += line[i];
                 if (find_text_.empty()) find_text_ = "zq";  // a miss
             }
         }
@@ -392,9 +420,9 @@ private:
                 case 0:
                     return {Input::Kind::press_right};
                 case 1:
-                    return extended(0x1B);
+                    return extended(kAltRightBracket);
                 default:
-                    return keys("\x1B");
+                    return keys(std::string(1, char(kEsc)));
             }
         }
         return rng_.chance(30) ? mouse_input() : page_input();
@@ -403,7 +431,7 @@ private:
     // Every way to answer a question: the four yeses, no, and keys and mouse
     // actions that then act as keys (not ESC on the clone question: it quits).
     Input answer(bool print) {
-        static const uint8_t yes_scans[] = {0x59, 0x79};
+        static const uint8_t yes_scans[] = {testbed::scan::shift_f6, testbed::scan::alt_2};
         const unsigned roll = rng_.below(100);
         if (roll < 35) return keys(rng_.chance(50) ? "y" : "Y");
         if (roll < 45) return extended(yes_scans[rng_.below(2)]);
@@ -412,95 +440,100 @@ private:
         return page_input();
     }
 
-    // ---- the model: the key codes an input gives, and where they leave the viewer
+    // ---- what the keys promise: where the viewer waits, which page shows
 
+    // A key as the viewer reads it: an ordinary key (`ext` false) is its
+    // character, an extended key or a mouse action its scan code.
     struct Code {
-        uint8_t low, high;
+        uint8_t ch;
+        bool ext;
     };
 
     std::vector<Code> codes_of(const Input& in) {
+        using namespace testbed::scan;
         std::vector<Code> codes;
         if (!mouse_ && in.kind != Input::Kind::keys) return codes;  // no driver: no mouse at all
         switch (in.kind) {
             case Input::Kind::keys:
                 for (std::size_t i = 0; i < in.keys.size(); ++i) {
                     if (in.keys[i] == '\0')
-                        codes.push_back({uint8_t(in.keys[++i]), 0});
+                        codes.push_back({uint8_t(in.keys[++i]), true});
                     else
-                        codes.push_back({uint8_t(in.keys[i]), 7});
+                        codes.push_back({uint8_t(in.keys[i]), false});
                 }
                 break;
-            case Input::Kind::press_left:
-                if (!left_down_) codes.push_back({0x48, 0});
+            case Input::Kind::press_left:  // a press is a line up, a click a page down
+                if (!left_down_) codes.push_back({up, true});
                 left_down_ = true;
                 break;
             case Input::Kind::click_left:
-                if (!left_down_) codes.push_back({0x51, 0});
+                if (!left_down_) codes.push_back({pgdn, true});
                 left_down_ = false;
                 break;
             case Input::Kind::release_left:
                 left_down_ = false;
                 break;
-            case Input::Kind::press_right:
-                codes.push_back({0x1B, 0});
+            case Input::Kind::press_right:  // quits as ESC does
+                codes.push_back({kEsc, true});
                 break;
-            case Input::Kind::motion:
-                if (in.dy > 10) codes.push_back({0x50, 0});
-                if (in.dy < -10) codes.push_back({0x48, 0});
+            case Input::Kind::motion:  // more than 10 mickeys down or up is a line
+                if (in.dy > 10) codes.push_back({down, true});
+                if (in.dy < -10) codes.push_back({up, true});
                 break;
         }
         return codes;
     }
 
-    static bool is_yes(Code c) { return c.low == 0x59 || c.low == 0x79; }
+    static bool is_yes(Code c) { return c.ch == 'Y' || c.ch == 'y'; }  // shift_f6 and alt_2 as well
 
-    // What one key code does where the viewer waits; false when it ends the
+    // What one key does where the viewer waits; false when it ends the
     // program.
     bool follow(Code c) {
         switch (wait_) {
             case Wait::page:
-                return pause_ ? key_step(c) : command_step(c);
+                return pause_ ? key_step(c) : command(c);
             case Wait::page_field:
             case Wait::find_field: {
                 const bool find = wait_ == Wait::find_field;
-                if (c.high == 0) return true;  // an extended key is read and dropped
-                if (c.low == 0x0D || c.low == 0x1B) return end_field(c.low == 0x1B);
-                if (c.low == 0x08) {
+                if (c.ext) return true;  // an extended key is read and dropped
+                if (c.ch == '\r' || c.ch == kEsc) return end_field(c.ch == kEsc);
+                if (c.ch == 0x08) {
                     if (!field_text_.empty()) field_text_.pop_back();
-                } else if (find ? (c.low >= 0x20 && c.low < 0x80) : (c.low >= '0' && c.low <= '9')) {
-                    field_text_ += char(c.low);
+                } else if (find ? (c.ch >= 0x20 && c.ch < 0x80) : (c.ch >= '0' && c.ch <= '9')) {
+                    field_text_ += char(c.ch);
                     if (field_text_.size() == (find ? 12u : 3u)) return end_field(false);
                 }
                 return true;
             }
             case Wait::help:
-                if (c.low != 0x1B) return true;
+                if (c.ch != kEsc) return true;
                 wait_ = Wait::page;
-                repaint_ = true;
-                return key_step({0, 0});
+                covered_ = true;
+                return key_step({0, true});  // closed, it draws the page again
             case Wait::clone_question:
-                // A no goes back to the key step as the key it is, but as a
-                // command's answer: it opens nothing.
+                // A no is then a key of the page, but one that finds the page
+                // covered: a plain key only draws it again.
                 wait_ = Wait::page;
-                repaint_ = true;
+                covered_ = true;
                 if (!is_yes(c)) return key_step(c);
                 if (plan_.create_fails) return wait_ = Wait::create_error, ++stats_.create_errors, true;
                 ++stats_.clones;
                 clone_ = std::string();
                 outputs_due_ = true;
                 if (!write_document(5, *clone_)) return false;
-                return key_step({0, 0});
+                return key_step({0, true});
             case Wait::print_question:
+                // Any answer but yes, ESC included, only draws the page again.
                 wait_ = Wait::page;
-                repaint_ = true;
-                if (!is_yes(c)) return key_step({uint8_t(c.low | 0x20), c.high});
+                covered_ = true;
+                if (!is_yes(c)) return key_step({uint8_t(c.ch | 0x20), c.ext});
                 ++stats_.prints;
                 outputs_due_ = true;
                 if (!write_document(4, printed_)) return false;
-                return key_step({2, 0});  // the count of the last CR LF
+                return key_step({0, true});
             case Wait::create_error:
                 wait_ = Wait::page;
-                return key_step({0, 0});
+                return key_step({0, true});
         }
         return true;
     }
@@ -528,35 +561,40 @@ private:
     }
 
     // The command keys: help, clone and print wait for their window or
-    // question, the find prompt for its field; the searches leave the page
-    // to the search. Every other key goes to the key step, a-z capitalised.
-    bool command_step(Code c) {
-        const bool ext = c.high == 0;
-        const uint8_t ch = !ext && c.low >= 'a' && c.low <= 'z' ? uint8_t(c.low & 0xDF) : c.low;
-        if (ext && ch == 0x3B) return wait_ = Wait::help, ++stats_.help_windows, true;
-        if (ext && ch == 0x21) return wait_ = Wait::clone_question, true;
-        if (ext && ch == 0x23) return wait_ = Wait::print_question, true;
-        if ((ext && ch == 0x41) || (!ext && ch == 'F')) return enter_field(Wait::find_field), true;
-        if (ext && (ch == 0x3C || ch == 0x3D)) {
+    // question, the find keys for the find text; F2, F3 and the repeat
+    // search. Every other key is a key of the page, a-z as A-Z.
+    bool command(Code c) {
+        using namespace testbed::scan;
+        const uint8_t ch = !c.ext && c.ch >= 'a' && c.ch <= 'z' ? uint8_t(c.ch & 0xDF) : c.ch;
+        if (c.ext && ch == f1) return wait_ = Wait::help, ++stats_.help_windows, true;
+        if (c.ext && ch == alt_f) return wait_ = Wait::clone_question, true;
+        if (c.ext && ch == alt_h) return wait_ = Wait::print_question, true;
+        if (c.ext ? ch == f7 : ch == 'F') return enter_field(Wait::find_field), true;
+        if (c.ext && (ch == f2 || ch == f3)) {
             // F2 finds the next chapter heading by its NUL, F3 the byte FFh
-            // that no line holds; both start behind a hit that is shown.
-            search_.single_byte = true;
-            search_.text = std::string(1, char(ch == 0x3C ? 0x00 : 0xFF));
-            const int start = top_ + search_.hit_row + 1;
-            search_.origin = top_ = start < int(fx_.records.size()) ? start : 0;
-            return set_up_search();
+            // that no line holds; both look from two lines behind the hit
+            // shown (from the top line's when none is), and one that finds
+            // nothing draws the page from the line before those.
+            search_.text = std::string(1, char(ch == f2 ? 0x00 : 0xFF));
+            search_.one_up = true;
+            const int from = (search_.hit ? search_.hit->line : top_) + 1;
+            return set_up_search(from < lines() ? from : 0);
         }
-        if ((ext && ch == 0x42) || (!ext && ch == 'R')) return find_next();
-        return key_step({ch, c.high});
+        if (c.ext ? ch == f8 : ch == 'R') return find_next(top_);
+        return key_step({ch, c.ext});
     }
+
+    int lines() const { return int(fx_.records.size()); }
 
     // ---- the search
 
-    bool set_up_search() {
-        search_.limit = int(fx_.records.size());
-        search_.line = search_.origin = top_;
-        if (top_ != 0) search_.may_wrap = true;
-        return find_next();
+    // A search looks at the lines after `from` to the end, then, when `from`
+    // is not line 0, wraps once to look at lines 1 to the one before `from`.
+    bool set_up_search(int from) {
+        search_.after = search_.started = from;
+        search_.before = lines();
+        if (from != 0) search_.may_wrap = true;
+        return find_next(from);
     }
 
     static std::size_t first_match(const std::string& record, const std::string& text) {
@@ -569,105 +607,115 @@ private:
         return std::string::npos;
     }
 
-    // A pass from the line after search_.line while below the limit (its
-    // first line always, but never one past the document), one wrap to line
-    // 1 when allowed; a hit shows its aligned page, a miss rings the bell.
-    bool find_next() {
-        const int n = int(fx_.records.size());
+    // The lines after `after` up to the one before `before` (the first of
+    // them always, but never one past the document), then the one wrap to
+    // line 1 when it is still due. A hit shows the page of 24 lines, counted
+    // from line 0, that holds it; a miss rings the bell and draws the page
+    // at `from` again (a line higher after an F2 or F3).
+    bool find_next(int from) {
         for (;;) {
-            int line = search_.line + 1;
-            if (line < n) {
+            int line = search_.after + 1;
+            if (line < lines()) {
                 do {
                     if (const std::size_t p = first_match(fx_.records[std::size_t(line)], search_.text);
                         p != std::string::npos) {
-                        search_.hit_offset = int(p);
-                        search_.line = line;
-                        search_.hit_row = line % 24;
-                        search_.shown = true;
+                        search_.after = line;
+                        search_.hit = Hit{line, int(p)};
                         return draw_at(line - line % 24);
                     }
-                } while (++line < search_.limit);
+                } while (++line < search_.before);
             }
             if (!search_.may_wrap) break;
-            search_.line = 0;
+            search_.after = 0;
             search_.may_wrap = false;
-            search_.limit = search_.origin;
+            search_.before = search_.started;
         }
         ++bells_;
-        forget_search_hit();
-        int line = top_;
-        if (search_.single_byte) search_.single_byte = false, --line;
-        return draw_at(std::max(line, 0));  // one line above line 0 is line 0
+        forget_hit();
+        if (search_.one_up) search_.one_up = false, --from;
+        return draw_at(std::max(from, 0));  // above line 0 is line 0
     }
 
-    void forget_search_hit() {
-        search_.hit_row = search_.hit_offset = search_.origin = 0;
-        search_.shown = false;
+    // Every key but a search forgets the hit, and with it where the search
+    // began: a later wrap then looks at line 1 alone.
+    void forget_hit() {
+        search_.hit.reset();
+        search_.started = 0;
     }
 
-    // The key step: the six navigation targets, the quiet keys, the page
-    // prompt, the repaint after a command, pause mode's next page and end.
+    // A key of the page: the six navigation keys, the page jump, the keys
+    // that leave the page alone, and pause mode's next page and end. The
+    // targets count from `onward_`, the line the next page down begins at,
+    // except Up, which counts from the top line.
     bool key_step(Code c) {
-        const int n = int(fx_.records.size());
-        const auto clamp = [&](int line) { return line >= n ? top_ : line < 0 ? 0 : line; };
-        forget_search_hit();
-        if (c.low == 0x1B) return quit_ = true, false;
+        using namespace testbed::scan;
+        const int n = lines();
+        // A target past the end keeps the page; one above line 0 is line 0.
+        const auto within = [&](int line) { return line >= n ? top_ : line < 0 ? 0 : line; };
+        forget_hit();
+        if (c.ch == kEsc) return quit_ = true, false;
         if (pause_) {
-            if (working_ >= n) return pause_end_ = true, false;
-            return draw_at(working_);
+            if (onward_ >= n) return pause_end_ = true, false;
+            return draw_at(onward_);
         }
-        if (c.high == 0) {
-            switch (c.low) {
-                case 0x51:
-                    return draw_at(clamp(working_));
-                case 0x49:
-                    return draw_at(working_ - 24 <= 0 ? 0 : clamp(working_ - 48));
-                case 0x48:
-                    return draw_at(clamp(top_ - 1));
-                case 0x50:
-                    return draw_at(clamp(working_ - 23));
-                case 0x47:
+        if (c.ext) {
+            switch (c.ch) {
+                case pgdn:
+                    return draw_at(within(onward_));
+                case pgup:
+                    return draw_at(onward_ - 24 <= 0 ? 0 : within(onward_ - 48));
+                case up:
+                    return draw_at(within(top_ - 1));
+                case down:
+                    return draw_at(within(onward_ - 23));
+                case home:
                     return draw_at(0);
-                case 0x4F:
-                    return draw_at(clamp(n - 24));
+                case end:
+                    return draw_at(within(n - 24));
             }
         }
-        if (repaint_) {
-            repaint_ = false;
+        // After a window or a question, the first other key only draws the
+        // page again.
+        if (covered_) {
+            covered_ = false;
             return draw_at(top_);
         }
-        if (c.high == 0) return working_ = top_, true;
-        if (c.low >= '0' && int8_t(c.low) < ':') return enter_field(Wait::page_field), true;
-        working_ = std::max(0, working_ - 24);
+        if (c.ext) return onward_ = top_, true;  // the page stays, and so does the next page down
+        if (c.ch >= '0' && int8_t(c.ch) < ':') return enter_field(Wait::page_field), true;  // 80h-FFh too
+        // Any other character keeps the page and repaints the status line;
+        // the next page down is then the page itself.
+        paint_status_row(screen_, pause_, plan_.settings.status_attr);
+        onward_ = std::max(0, onward_ - 24);
         return true;
     }
 
     bool end_field(bool cancelled) {
         const bool find = wait_ == Wait::find_field;
         wait_ = Wait::page;
+        paint_status_row(screen_, pause_, plan_.settings.status_attr);
         if (find) {
-            // The text as the prompt folds it; an empty one stays, so a
-            // repeat then searches for nothing and misses.
+            // ESC searches as Enter does. The text is folded; an empty one
+            // stays, so a repeat then searches for nothing and misses.
             search_.text = field_text_;
             for (char& ch : search_.text)
                 if (ch >= 'A' && ch <= 'Z') ch = char(ch | 0x20);
-            if (!field_text_.empty()) return set_up_search();
-            return key_step({' ', 7});  // and the key step gets a blank
+            if (!field_text_.empty()) return set_up_search(top_);
+            return key_step({' ', false});  // as a blank would
         }
         if (cancelled) {
-            working_ = std::max(0, working_ - 24);
+            onward_ = std::max(0, onward_ - 24);
             return true;
         }
         if (field_text_.empty()) return draw_at(top_);
-        // An 8-bit page index: page 0 is page 256, page 257 page 1 again.
-        const int n = int(fx_.records.size());
+        // Pages are counted in 8 bits: page 0 is page 256, page 257 page 1 again.
         const int line = int(uint8_t(std::stoul(field_text_) - 1)) * 24;
-        return draw_at(line >= n ? top_ : line);
+        return draw_at(line >= lines() ? top_ : line);
     }
 
+    // The page at `line` is drawn; the next page down begins behind it.
     bool draw_at(int line) {
         top_ = line;
-        working_ = line + std::min(24, int(fx_.records.size()) - line);
+        onward_ = line + std::min(24, lines() - line);
         draw_due_ = true;
         return true;
     }
@@ -679,30 +727,26 @@ private:
         find_text_.clear();
     }
 
-    // After a step on the page: page_top, current_line, the repaint flag,
-    // whether a page was drawn, the hit and the bells are what the keys
-    // asked for.
-    std::string check_key_step() {
-        const int top = m_.peek16("page_top"), working = m_.peek16("current_line");
-        const bool shown = m_.peek8("hit_shown") == 1;
-        if (shown != search_.shown ||
-            (shown && (m_.peek8("hit_row") != search_.hit_row || m_.peek8("hit_offset") != search_.hit_offset)))
-            return std::string("the search ") + (shown ? "shows a hit on row " : "shows no hit") +
-                   (shown ? std::to_string(m_.peek8("hit_row")) + " at byte " + std::to_string(m_.peek8("hit_offset"))
-                          : "") +
-                   "; the keys ask for " +
-                   (search_.shown
-                        ? "row " + std::to_string(search_.hit_row) + " byte " + std::to_string(search_.hit_offset)
-                        : std::string("none"));
-        if (m_.bells() != bells_)
-            return std::to_string(m_.bells()) + " bells; the keys ask for " + std::to_string(bells_);
-        if (top != top_ || working != working_ || drawn_ != draw_due_ || m_.peek8("repaint_after_command") != repaint_)
-            return "the key step left page_top " + std::to_string(top) + ", current_line " + std::to_string(working) +
-                   (drawn_ ? ", drawn" : ", not drawn") + ", repaint flag " +
-                   std::to_string(m_.peek8("repaint_after_command")) + "; the keys ask for " + std::to_string(top_) +
-                   ", " + std::to_string(working_) + (draw_due_ ? ", drawn" : ", not drawn") + ", " +
-                   std::to_string(repaint_);
-        return {};
+    // The screen after the page at top_ is drawn, in its form, and the hit's
+    // highlight on it.
+    void show_page() {
+        const dayview::Settings& s = plan_.settings;
+        if (form_.direct) {
+            draw_direct_page(screen_, fx_.records, std::size_t(top_), form_);
+        } else {
+            // Redirected, the lines go to the file and the text area stays blank.
+            static const std::vector<std::string> none;
+            paint_status_row(screen_, pause_, s.status_attr);
+            draw_stdout_page(screen_, plan_.redirected ? none : fx_.records, std::size_t(top_), form_);
+        }
+        if (search_.hit)
+            highlight_hit(screen_,
+                          fx_.records[std::size_t(search_.hit->line)],
+                          std::size_t(search_.hit->line - top_),
+                          std::size_t(search_.hit->offset),
+                          search_.text.size(),
+                          plan_.monochrome ? uint8_t(0xF0) : uint8_t(s.status_attr | 0x08),
+                          form_.marks);
     }
 
     void feed(const Input& in) {
@@ -741,8 +785,10 @@ private:
                 ended_ = true;
                 break;
             }
+        // A draw clears the text area: the sentinel tells whether one came.
         const testbed::Cell under = m_.cell(23, 79);
         m_.set_cell(23, 79, sentinel);
+        stdout_before_ = m_.stdout_bytes().size();
         feed(in);
         const testbed::RunResult r = m_.run();
         drawn_ = m_.cell(23, 79) != sentinel;
@@ -772,13 +818,25 @@ private:
         }
         if (m_.last_stop() != testbed::Stop::idle)
             return fail("the viewer stopped: " + testbed::to_string(m_.last_stop()) + " " + m_.last_detail());
-        if (wait_ == Wait::page)
-            if (std::string why = check_key_step(); !why.empty()) return fail(why);
+        if (m_.bells() != bells_)
+            return fail(std::to_string(m_.bells()) + " bells; the keys ask for " + std::to_string(bells_));
         return check_look(fail);
     }
 
+    // Row 24 as the model has it: the status line, or what a page that ran
+    // over the text area left there.
+    std::string status_row_diff() const {
+        for (int col = 0; col < 80; ++col) {
+            const testbed::Cell want = screen_[std::size_t(24 * 80 + col)], got = m_.cell(24, col);
+            if (!(got == want))
+                return "status row column " + std::to_string(col) + " shows " + cell_text(got) + ", expected " +
+                       cell_text(want);
+        }
+        return {};
+    }
+
     // A write error's exit: the message behind the command's question, the
-    // status line and the cursor's shape as at start, nothing blanked.
+    // status row and the cursor's shape as at start, nothing blanked.
     template <class Fail>
     std::string write_error_exit(const Fail& fail) {
         if (m_.last_stop() != testbed::Stop::terminated || m_.return_code() != 0)
@@ -789,8 +847,7 @@ private:
         const testbed::Cursor c = m_.cursor();
         if (c.start != plan_.cursor_start || c.end != plan_.cursor_end)
             return fail("the write error's exit left another cursor shape");
-        const testbed::Cell corner{' ', plan_.monochrome ? uint8_t(0x07) : text_attr_};
-        std::string diff = compare_status_row(m_, pause_, plan_.settings.status_attr, corner);
+        const std::string diff = status_row_diff();
         return diff.empty() ? diff : fail(diff);
     }
 
@@ -813,8 +870,8 @@ private:
     }
 
     // Where the viewer waits shows on the screen, or in standard output when
-    // that is redirected; on the page, rows 0-23 hold the page at page_top
-    // and row 24 the status line.
+    // that is redirected; on the page, the whole screen is the page the keys
+    // asked for, drawn or left as it was, with its highlight and status row.
     template <class Fail>
     std::string check_look(const Fail& fail) {
         const testbed::Cursor cursor = m_.cursor();
@@ -852,44 +909,27 @@ private:
                 break;
         }
         if (cursor.start != 0x20 || cursor.end != 0) return fail("the cursor is not hidden on the page");
-        const uint16_t top = m_.peek16("page_top");
-        std::vector<testbed::Cell> want;
-        if (drawn_ || shown_.empty()) {
-            if (top >= fx_.records.size()) return fail("page_top " + std::to_string(top) + " past the end");
-            // Redirected, the lines go to the file and the text area stays blank.
-            want = page_cells(plan_.redirected ? std::vector<std::string>{} : fx_.records, top, form_);
-            if (plan_.redirected && !m_.stdout_bytes().ends_with(stdout_page(fx_.records, top)))
-                return fail("standard output does not end with the page at line " + std::to_string(top));
+        const std::string at = " at line " + std::to_string(top_);
+        if (drawn_ != draw_due_)
+            return fail(drawn_ ? "the page was drawn again; the keys leave the page" + at + " as it was"
+                               : "no page was drawn; the keys ask for the page" + at);
+        if (draw_due_) {
             ++stats_.pages_drawn;
-            if (search_.shown) {
-                ++stats_.hits;
-                highlight(top, want);
-            }
+            if (search_.hit) ++stats_.hits;
+            show_page();
+            // Redirected, this step's output ends with the page, behind at
+            // most a field's last echo and a bell.
+            const std::string page = stdout_page(fx_.records, std::size_t(top_));
+            const std::string written = m_.stdout_bytes().substr(stdout_before_);
+            if (plan_.redirected && (!written.ends_with(page) || written.size() > page.size() + 2 ||
+                                     written.find('\n') < written.size() - page.size()))
+                return fail("standard output does not end with the page" + at + " alone");
         } else {
-            // Nothing drawn: the page stays as the last draw left it.
             ++stats_.pages_kept;
-            if (top != shown_top_) return fail("page_top moved without a draw");
-            want = shown_;
         }
-        if (std::string diff = compare_text_area(m_, want); !diff.empty())
-            return fail((drawn_ ? "the page at line " : "the page left at line ") + std::to_string(top) + ": " + diff);
-        shown_ = want;
-        shown_top_ = top;
-        const testbed::Cell corner{' ', plan_.monochrome ? uint8_t(0x07) : text_attr_};
-        if (std::string diff = compare_status_row(m_, pause_, plan_.settings.status_attr, corner); !diff.empty())
-            return fail(diff);
+        if (std::string diff = compare_text_area(m_, screen_); !diff.empty())
+            return fail((draw_due_ ? "the page" : "the page left") + at + ": " + diff);
         return {};
-    }
-
-    // The hit's cells take the highlight: from its screen column (a TAB is
-    // 8 columns), as many as the find text has bytes.
-    void highlight(uint16_t top, std::vector<testbed::Cell>& want) const {
-        const std::string& record = fx_.records[std::size_t(top + search_.hit_row)];
-        unsigned column = 0;
-        for (int i = 0; i < search_.hit_offset; ++i) column += record[std::size_t(i)] == '\t' ? 8 : 1;
-        for (unsigned i = 0; i < search_.text.size() && column + i < 80; ++i)
-            want[unsigned(search_.hit_row) * 80 + column + i].attr =
-                plan_.monochrome ? 0xF0 : uint8_t(plan_.settings.status_attr | 0x08);
     }
 
     std::string history() const {
@@ -903,23 +943,29 @@ private:
     Rng rng_;
     bool mouse_;
     testbed::Machine m_;
-    uint8_t text_attr_ = 0, screen_attr_ = 0;
     PageForm form_;
     bool pause_ = false;
 
     Wait wait_ = Wait::page;
     std::string field_text_;  // what the open field holds
     std::string find_text_;   // what the soak means to type into the find field
-    // The key step's state as the keys make it: page_top, current_line, the
-    // repaint flag; whether this step draws, whether it searched.
-    int top_ = 0, working_ = 0;
-    bool repaint_ = false, draw_due_ = true;
+    // The page shown begins at top_; the next page down at onward_; after a
+    // window or a question covered the page, the next plain key only draws
+    // it again; whether this step draws.
+    int top_ = 0, onward_ = 0;
+    bool covered_ = false, draw_due_ = true;
+    struct Hit {
+        int line = 0, offset = 0;  // the line and the byte in it where the find text starts
+    };
+    // The search as the keys set it going: what it looks for (folded), the
+    // lines a repeat looks at (after `after`, before `before`), where it
+    // began (a wrap ends before it), whether the wrap is still due, whether a
+    // miss draws a line higher (after F2 or F3), and the hit shown.
     struct {
-        int line = 0, limit = 0, origin = 0;  // search_line, search_limit, search_origin
-        bool may_wrap = false, single_byte = false;
-        std::string text;  // folded
-        int hit_row = 0, hit_offset = 0;
-        bool shown = false;
+        std::string text;
+        int after = 0, before = 0, started = 0;
+        bool may_wrap = false, one_up = false;
+        std::optional<Hit> hit;
     } search_;
     unsigned bells_ = 0;
     bool left_down_ = false;
@@ -933,11 +979,27 @@ private:
     std::map<uint16_t, unsigned> writes_;
     uint16_t write_error_ = 0;
 
+    // What rows 0-24 show while the page is up; whether this step drew.
+    Screen screen_;
     bool drawn_ = true;
-    std::vector<testbed::Cell> shown_;
-    uint16_t shown_top_ = 0;
+    std::size_t stdout_before_ = 0;
     std::deque<std::string> log_;
     SoakStats stats_{1};
 };
+
+// Steps for a CI run: fewer where one step can walk 6144 lines.
+inline unsigned ci_steps(const Plan& plan) { return plan.lines > 1000 ? 25 : 80; }
+
+// Empty when the seed's run keeps every rule, else the failure and how to
+// replay it.
+inline std::string soak(uint64_t seed, unsigned steps, SoakStats* stats = nullptr) {
+    const Plan plan = plan_for(seed);
+    SoakRun run(plan);
+    const std::string why = run.run(steps);
+    if (stats) stats->add(run.stats());
+    if (why.empty()) return why;
+    return "seed " + std::to_string(seed) + " (" + describe(plan) + "), " + std::to_string(steps) + " steps: " + why +
+           "\nreplay: scripts/soak.sh --seed " + std::to_string(seed) + " --steps " + std::to_string(steps) + "\n";
+}
 
 }  // namespace dayview_soak
