@@ -16,8 +16,6 @@ namespace {
 
 using Records = std::vector<std::string>;
 
-// The image must end this far below FFFEh, as dayview-build keeps it.
-constexpr std::size_t kImageLimit = dayview::kStackTop - dayview::kStackReserve - dayview::kImageBase;
 
 std::size_t record_bytes(const Records& records) {
     std::size_t bytes = 0;
@@ -43,7 +41,7 @@ std::size_t page_cells(const Records& records, std::size_t top) {
 // refuse a byte more.
 Records largest_document() {
     Records records = fixtures::reading_document(dayview::kMaxLines);
-    std::size_t room = kImageLimit - dayview::embedded_viewer().size() - record_bytes(records);
+    std::size_t room = dayview::kImageLimit - dayview::embedded_viewer().size() - record_bytes(records);
     for (std::size_t i = 0; room > 0; i = (i + 1) % records.size()) {
         std::string& r = records[i];
         if (r.size() > 1 && r.find('\0') == std::string::npos && cells(r) < 79) {
@@ -123,7 +121,7 @@ int main() try {
                     number(record_bytes(doc)) + " bytes of records",
                     "",
                     "",
-                    "the image ends by " + number(kImageLimit) + " (FFFEh less 4,096 for the stack, less 100h); " +
+                    "the image ends by " + number(dayview::kImageLimit) + " (FFFEh less 4,096 for the stack, less 100h); " +
                         "6144 lines of " + average(record_bytes(doc) - n, n) + " bytes each on average"});
 
     testbed::Machine m;
