@@ -16,7 +16,6 @@ namespace {
 
 using Records = std::vector<std::string>;
 
-
 std::size_t record_bytes(const Records& records) {
     std::size_t bytes = 0;
     for (const std::string& r : records) bytes += 1 + r.size();
@@ -121,8 +120,9 @@ int main() try {
                     number(record_bytes(doc)) + " bytes of records",
                     "",
                     "",
-                    "the image ends by " + number(dayview::kImageLimit) + " (FFFEh less 4,096 for the stack, less 100h); " +
-                        "6144 lines of " + average(record_bytes(doc) - n, n) + " bytes each on average"});
+                    "the image ends by " + number(dayview::kImageLimit) +
+                        " (FFFEh less 4,096 for the stack, less 100h); " + "6144 lines of " +
+                        average(record_bytes(doc) - n, n) + " bytes each on average"});
 
     testbed::Machine m;
     m.load(build);
