@@ -130,6 +130,19 @@ INSTANTIATE_TEST_SUITE_P(Codes,
                                        48,
                                        false}));
 
+// The driver's counters hold what was moved before the program began (a
+// reset leaves them), and the first page must not answer for it.
+TEST(Mouse, MotionCountedBeforeTheStartDoesNotMoveTheFirstPage) {
+    Machine machine;
+    machine.move(0, 50);
+    machine.load(long_build());
+    ASSERT_EQ(machine.run().stop, Stop::idle) << machine.screen_dump();
+    EXPECT_EQ(top_line_shown(machine), 0) << machine.screen_dump();
+    machine.move(0, 11);  // motion after the start counts as ever
+    machine.run();
+    EXPECT_EQ(top_line_shown(machine), 1) << machine.screen_dump();
+}
+
 TEST(Mouse, BothButtonsGiveTheLeftCodeThenEsc) {
     Machine machine = on_page_48();
     machine.press(Button::left);
