@@ -122,8 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"no match runs on into the next line",
                              {{30, verse(30, "and zeph")}, {31, "yr" + std::string(43, '.')}},
                              {{find("zephyr"), 0, 1, {}}, {find("zeph-yr"), 0, 2, {}}}},
-                    FindCase{"marker bytes before the hit take no column",
+                    // Each of the three marker bytes is looked for, each time it stands.
+                    FindCase{"mark1 bytes before the hit take no column",
                              {{30, "\t\xE0x\xE0 zephyr"}},
+                             {{find("zephyr"), 24, 0, Highlight{6, 10, "zephyr"}}}},
+                    FindCase{"mark2 bytes before the hit take no column",
+                             {{30, "\t\xE1x\xE1 zephyr"}},
+                             {{find("zephyr"), 24, 0, Highlight{6, 10, "zephyr"}}}},
+                    FindCase{"mark3 bytes before the hit take no column",
+                             {{30, "\t\xE2x\xE2 zephyr"}},
                              {{find("zephyr"), 24, 0, Highlight{6, 10, "zephyr"}}}},
                     // Started on the page at 48: lines 49 to the end, then 1 to 47.
                     FindCase{"the wrapped pass, and the repeat that ends before the start line",
