@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(PageJump,
                              // From the page at 72. The key that opens the prompt is not in the field.
                              StepCase{485, "pgdn*3", "3 3 enter", 48, true},
                              StepCase{485, "pgdn*3", "9 1 enter", 0, true},
+                             StepCase{485, "pgdn*3", "3 9 enter", 192, true},    // '9', the highest digit
+                             StepCase{485, "pgdn*3", "3 1 0 enter", 216, true},  // '0', the lowest
                              StepCase{485, "pgdn*3", "3 0 0 7", 144, true},   // the field ends when full
                              StepCase{485, "pgdn*3", "3 0 enter", 72, true},  // page 0 is page 256: past the end
                              StepCase{485, "pgdn*3", "3 2 5 7", 0, true},     // page 257 is page 1
