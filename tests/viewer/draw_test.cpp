@@ -151,6 +151,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {cells("a", M1) + cells("b", T), blanks(T) + cells("c", T)},
                    2,
                    equal_markers()},
+        // A closing marker goes back to text_attr, not to the attribute the
+        // page began in: they differ only where screen_attr stays 07h.
+        DirectCase{"monochrome span closes to text_attr",
+                   {"a\xE0"
+                    "b\xE0"
+                    "c"},
+                   "",
+                   {cells("a", 0x07) + cells("b", M1) + cells("c", T)},
+                   1,
+                   {},
+                   monochrome()},
         // Monochrome: the page starts in screen_attr 07h, which is mark3_attr,
         // so mark3 switches to text_attr and back; the clear is still text_attr.
         DirectCase{"monochrome start in 07h",

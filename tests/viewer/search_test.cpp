@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"the page's own top line is not searched",
                              {{24, verse(24, "zephyr")}},
                              {{keys::pgdn + find("zephyr"), 24, 1, {}}}},
-                    FindCase{"unless that top line is line 1",
+                    // Only a top line of 0 forbids the wrap: from line 1 it runs, and
+                    // its pass of line 1 alone finds the page's own top line.
+                    FindCase{"a Find from the page at line 1 wraps to line 1",
                              {{1, verse(1, "zephyr")}},
                              {{keys::down, 1, 0, {}}, {find("zephyr"), 0, 0, Highlight{1, 14, "zephyr"}}}},
                     FindCase{"capitals, small letters and mixed find the same line",
