@@ -116,18 +116,25 @@ INSTANTIATE_TEST_SUITE_P(Screens,
                                          ExitCase{"cursor invisible at start", false, 0x20, 0x00},
                                          ExitCase{"cursor invisible, monochrome", true, 0x30, 0x07}));
 
-// With "/c" too, where every character cell waits for DOSBox's own retrace
-// bit.
-TEST(StartUpInDosbox, EscFromRedirectedInputEndsWithReturnCodeZero) {
+// A DOS that nobody here wrote gives the same output and return code for the
+// same keys: a page jump, whose prompt and echo go to standard output over a
+// direct page, then ESC. With "/c" too, where every character cell waits for
+// DOSBox's own retrace bit.
+TEST(StartUpInDosbox, SameOutputAndReturnCodeAsTheVirtualPc) {
     SKIP_WITHOUT_DOSBOX();
+    const auto build = make_build(two_lines);
+    const std::string keys = "31\r\x1B";
     for (const char* tail : {"", " /c"}) {
         SCOPED_TRACE(tail);
-        DosboxOptions options;
-        options.tail = tail;
-        const DosboxRun run = run_in_dosbox(make_build(two_lines), "\x1B", options);
+        Machine m = start_viewer(build, tail, redirected());
+        m.type(keys);
+        ASSERT_EQ(m.run().stop, Stop::terminated) << m.screen_dump();
+        EXPECT_EQ(m.stdout_bytes(), " Page:     1") << "nothing of the direct page";
+
+        const DosboxRun run = run_in_dosbox(build, keys, {.tail = tail});
         EXPECT_FALSE(run.timed_out);
-        EXPECT_EQ(run.return_code, 0);
-        EXPECT_EQ(run.stdout_bytes, "") << "a direct page writes nothing to standard output";
+        EXPECT_EQ(run.return_code, m.return_code());
+        EXPECT_EQ(run.stdout_bytes, m.stdout_bytes());
     }
 }
 
