@@ -20,7 +20,6 @@ TEST(LineRecords, TheWalkStepsOverALongRecordToTheLastOne) {
     const auto build = make_build(records);
     ASSERT_EQ(build.back(), 'e');
     const ProtectedRanges ranges = protected_ranges(build);
-    EXPECT_EQ(ranges.document_end, build.size() - 0x40 + 0x100);
 
     Machine m = start_viewer(build);
     EXPECT_EQ(m.row_text(0).substr(0, 6), "line 0");

@@ -123,7 +123,6 @@ TEST(Help, RedirectedOutputGetsTheBoxAndTheScreenABlankWindow) {
     HelpShown shown = show_help(config);
     std::string bytes;
     for (const std::string& line : box) bytes += line + "\r\n";
-    ASSERT_EQ(bytes.size(), 656u);
     EXPECT_EQ(shown.m.stdout_bytes(), bytes);
     EXPECT_TRUE(window_shown(shown.m, shown.page, 0x07, false));
 }

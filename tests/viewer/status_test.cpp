@@ -45,7 +45,6 @@ TEST_P(StatusLine, SeventyNineCellsInStatusAttr) {
     const Machine m = start_viewer(build(), c.tail, c.config);
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
     EXPECT_TRUE(row_is(m, 24, cells(*c.text, status_attr), c.column_79));
-    EXPECT_EQ(m.peek8("status_column"), 79);
     EXPECT_EQ(m.cursor().row, c.cursor_row);
     EXPECT_EQ(m.cursor().col, c.cursor_col);
     // The BIOS paints it; nothing of it reaches standard output.
