@@ -52,7 +52,7 @@ TEST(LineRecords, TabsExpandToEightBlanksAndFillTheBufferExactly) {
 TEST(LineRecords, AnEmptyRecordExpandsToNothing) {
     const std::vector<std::string> records = {"a", "", "b"};
     Machine m = start_viewer(make_build(records));
-    queue_keys(m, "alt-f y");
+    queue_keys(m, "alt_f y");
     ASSERT_EQ(m.run().stop, Stop::idle) << m.last_detail();
     EXPECT_EQ(m.file("FEB01.TXT"), "a\r\n\r\nb\r\n");
 }

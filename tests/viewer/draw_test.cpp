@@ -253,7 +253,7 @@ TEST(StdoutPageInDosbox, SameBytesAsTheVirtualPc) {
     std::vector<std::string> records = stdout_records;
     for (const std::string& line : lines(30)) records.push_back(line);
     const auto build = make_build(records);
-    const std::string keys = std::string("\0\x51", 2) + "\x1B";  // PgDn, ESC
+    const std::string keys = key_bytes("pgdn esc");
 
     Machine m = start_viewer(build, " /s", redirected());
     m.type(keys);

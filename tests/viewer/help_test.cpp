@@ -139,7 +139,7 @@ TEST_P(HelpCloses, ThePageComesBack) {
 }
 
 // Ctrl-[ types the same byte as the ESC key.
-INSTANTIATE_TEST_SUITE_P(Help, HelpCloses, ::testing::Values("esc", "right_button", "ext-esc"));
+INSTANTIATE_TEST_SUITE_P(Help, HelpCloses, ::testing::Values("esc", "right_button", "ext_esc"));
 
 TEST(Help, EveryOtherKeyIsDroppedAndTheWindowStays) {
     HelpShown shown = show_help();
@@ -150,8 +150,8 @@ TEST(Help, EveryOtherKeyIsDroppedAndTheWindowStays) {
                             "q",
                             "5",
                             "f",
-                            "alt-f",
-                            "alt-h",
+                            "alt_f",
+                            "alt_h",
                             "left_click",
                             "left_held",
                             "motion_down",

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Codes,
                              // A waiting key goes first; the pending press follows.
                              MouseCase{"key before a pending press",
                                        [](Machine& m) {
-                                           m.extended_key(0x47);  // Home
+                                           queue_keys(m, "home");
                                            click(m, Button::left);
                                            m.run();
                                        },
@@ -282,7 +282,7 @@ TEST(PageField, BackspaceInAnEmptyFieldDoesNothing) {
 
 TEST(PageField, ExtendedKeysAreDroppedWithTheirScanCode) {
     // Alt-M arrives as 00h 32h: the 32h must not be taken for a '2'.
-    Machine machine = prompt_with("1 left up alt-m 2 enter");
+    Machine machine = prompt_with("1 left up alt_m 2 enter");
     EXPECT_EQ(machine.peek16("page_top"), 11 * 24);
     EXPECT_EQ(machine.keys_queued(), 0u);
 }
@@ -308,7 +308,7 @@ TEST(PageField, EscOrEnterFirstStoresNothing) {
 
 TEST(PageField, CtrlCEndsTheProgramThroughDosWithTheCursorShowing) {
     Machine machine = prompt_with("1");
-    queue_keys(machine, "ctrl-c");
+    queue_keys(machine, "ctrl_c");
     EXPECT_EQ(machine.run().stop, Stop::break_ended);
     // DOS's "^C" behind the echo and its line end scroll the screen by one
     // row; the viewer itself changed nothing.

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(KeysThatLeaveThePage,
                              StepCase{485, "pgdn*3", "/", 72, false},  // just below '0'
                              StepCase{485, "pgdn*3", ":", 72, false},  // just above '9'
                              StepCase{485, "pgdn*3 left", "pgdn", 72, true},
-                             StepCase{485, "pgdn*3 ins", "down", 49, true},
+                             StepCase{485, "pgdn*3 insert", "down", 49, true},
                              StepCase{485, "pgdn*3 f9", "pgup", 24, true},
                              StepCase{485, "pgdn*3 space", "pgdn", 72, true},
                              StepCase{485, "pgdn*3 enter", "down", 49, true},
@@ -113,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(PageJump,
                              StepCase{485, "pgdn*3", "9 1 enter", 0, true},
                              StepCase{485, "pgdn*3", "3 9 enter", 192, true},    // '9', the highest digit
                              StepCase{485, "pgdn*3", "3 1 0 enter", 216, true},  // '0', the lowest
-                             StepCase{485, "pgdn*3", "3 0 0 7", 144, true},   // the field ends when full
-                             StepCase{485, "pgdn*3", "3 0 enter", 72, true},  // page 0 is page 256: past the end
-                             StepCase{485, "pgdn*3", "3 2 5 7", 0, true},     // page 257 is page 1
+                             StepCase{485, "pgdn*3", "3 0 0 7", 144, true},      // the field ends when full
+                             StepCase{485, "pgdn*3", "3 0 enter", 72, true},     // page 0 is page 256: past the end
+                             StepCase{485, "pgdn*3", "3 2 5 7", 0, true},        // page 257 is page 1
                              StepCase{485, "pgdn*3", "3 2 1 enter", 480, true},
                              StepCase{485, "pgdn*3", "3 2 2 enter", 72, true},
                              StepCase{485, "pgdn*3", "3 enter", 72, true},  // empty: the page again
@@ -134,19 +134,19 @@ INSTANTIATE_TEST_SUITE_P(PageJump,
 INSTANTIATE_TEST_SUITE_P(CodesHandedBackByCommands,
                          KeyStep,
                          testing::Values(StepCase{485, "pgdn*3", "f1 esc", 72, true},  // help hands back 0
-                                         StepCase{485, "pgdn*3", "alt-f n", 72, true},
+                                         StepCase{485, "pgdn*3", "alt_f n", 72, true},
                                          StepCase{
-                                             485, "pgdn*3", "alt-f y", 72, true},  // cloned: W was the line counter
-                                         StepCase{485, "pgdn*3", "alt-h esc", 72, true},  // 3Bh: neither ESC nor a move
-                                         StepCase{485, "pgdn*3", "alt-h pgdn", 72, true},  // 71h: no navigation key
-                                         StepCase{485, "pgdn*3", "alt-h y", 72, true},     // printed: 0002h
-                                         StepCase{485, "pgdn*3", "alt-f pgdn", 96, true},  // the answer moves the page
-                                         StepCase{485, "pgdn*3", "alt-f up", 71, true},
+                                             485, "pgdn*3", "alt_f y", 72, true},  // cloned: W was the line counter
+                                         StepCase{485, "pgdn*3", "alt_h esc", 72, true},  // 3Bh: neither ESC nor a move
+                                         StepCase{485, "pgdn*3", "alt_h pgdn", 72, true},  // 71h: no navigation key
+                                         StepCase{485, "pgdn*3", "alt_h y", 72, true},     // printed: 0002h
+                                         StepCase{485, "pgdn*3", "alt_f pgdn", 96, true},  // the answer moves the page
+                                         StepCase{485, "pgdn*3", "alt_f up", 71, true},
                                          // The flag outlives the move: the next other key only repaints at T.
-                                         StepCase{485, "pgdn*3 alt-f pgdn", "space", 96, true},
-                                         StepCase{485, "pgdn*3 alt-f pgdn", "3", 96, true},  // no page prompt
-                                         StepCase{485, "pgdn*3 alt-f pgdn", "left", 96, true},
-                                         StepCase{485, "pgdn*3 alt-f pgdn space", "space", 96, false}));
+                                         StepCase{485, "pgdn*3 alt_f pgdn", "space", 96, true},
+                                         StepCase{485, "pgdn*3 alt_f pgdn", "3", 96, true},  // no page prompt
+                                         StepCase{485, "pgdn*3 alt_f pgdn", "left", 96, true},
+                                         StepCase{485, "pgdn*3 alt_f pgdn space", "space", 96, false}));
 
 void expect_ended_with_blank_screen(const testbed::Machine& machine) {
     ASSERT_EQ(machine.last_stop(), testbed::Stop::terminated) << machine.screen_dump();
@@ -211,14 +211,14 @@ TEST(Quit, EveryFormOfEscEndsTheProgram) {
         void (*give)(testbed::Machine&);
     };
     const Form forms[] = {
-        {"ESC (Ctrl-[ gives the same byte)", [](testbed::Machine& m) { m.key(0x1B); }},
-        {"extended 1Bh", [](testbed::Machine& m) { m.extended_key(0x1B); }},
+        {"ESC (Ctrl-[ gives the same byte)", [](testbed::Machine& m) { queue_keys(m, "esc"); }},
+        {"extended 1Bh", [](testbed::Machine& m) { queue_keys(m, "ext_esc"); }},
         {"right button",
          [](testbed::Machine& m) {
              m.press(testbed::Button::right);
              m.release(testbed::Button::right);
          }},
-        {"ESC answering the clone question", [](testbed::Machine& m) { queue_keys(m, "alt-f esc"); }},
+        {"ESC answering the clone question", [](testbed::Machine& m) { queue_keys(m, "alt_f esc"); }},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
@@ -263,7 +263,7 @@ TEST(CtrlC, AtTheKeyStepDosEndsTheProgramAndLeavesTheScreen) {
     const testbed::Cursor before = machine.cursor();
     ASSERT_EQ(before.row, 24);
     ASSERT_EQ(before.col, 78);
-    queue_keys(machine, "ctrl-c");
+    queue_keys(machine, "ctrl_c");
     EXPECT_EQ(machine.run().stop, testbed::Stop::break_ended);
     // DOS's "^C" on columns 78-79, its wrap and its line end scroll the
     // screen up by two rows; the viewer itself changed nothing.
@@ -281,10 +281,9 @@ TEST(CtrlC, AtTheKeyStepDosEndsTheProgramAndLeavesTheScreen) {
 TEST(KeyStepInDosbox, WalkWithPageJumpsGivesTheSamePagesAsTheEmulator) {
     SKIP_WITHOUT_DOSBOX();
     const auto build = make_build(numbered_lines(100));
-    // PgDn, PgDn, Up, End, Home; page 3; page 0 0 4 filling the field, the
-    // Enter behind it, PgDn; page 1, backspace, 2; ESC.
-    const std::string keys =
-        std::string("\0Q\0Q\0H\0O\0G", 10) + "33\r" + "3004\r" + std::string("\0Q", 2) + "31\b2\r" + "\x1B";
+    // Page 3; page 0 0 4 filling the field, the Enter behind it, PgDn; page
+    // 1, backspace, 2.
+    const std::string keys = key_bytes("pgdn pgdn up end home 3 3 enter 3 0 0 4 enter pgdn 3 1 bs 2 enter esc");
     testbed::Config config;
     config.stdout_redirected = true;
     testbed::Machine machine(config);

@@ -1,4 +1,5 @@
 // The adapter choice and the retrace wait, on the real build.
+#include "keys.h"
 #include "screen_fixture.h"
 #include "viewer_run.h"
 
@@ -39,7 +40,7 @@ TEST_P(AdapterChoice, SegmentAndEveryWriteThere) {
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
     EXPECT_EQ(m.peek16("video_segment"), c.segment);
     EXPECT_EQ(m.row_text(0).substr(0, 4), "text");
-    m.key(0x1B);
+    queue_keys(m, "esc");
     m.run();
     EXPECT_EQ(m.return_code(), 0);
     EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
@@ -75,7 +76,7 @@ TEST_P(ExitRetraceWait, OneBoundedWaitBeforeTheBlanking) {
     const uint64_t before = m.retrace_reads();
     // The virtual PC's retrace phases count from its first read.
     m.config().retrace = c.never_set ? Retrace::never_set() : Retrace::alternating(unsigned(before) + c.clear_reads);
-    m.key(0x1B);
+    queue_keys(m, "esc");
     m.run();
     ASSERT_EQ(m.last_stop(), Stop::terminated) << m.screen_dump();
     EXPECT_EQ(m.return_code(), 0);

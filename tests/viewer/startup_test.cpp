@@ -1,6 +1,7 @@
 // Start-up on a colour and a monochrome screen, and the exit on ESC from the
 // first page, on the real build.
 #include "dosbox.h"
+#include "keys.h"
 #include "screen_fixture.h"
 #include "viewer_run.h"
 
@@ -93,7 +94,7 @@ TEST_P(EscFromFirstPage, BlankGreyBufferBlackBorderAndTheCursorAsFound) {
     const auto build = make_build(two_lines);
     Machine m = start_viewer(build, "", config);
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
-    m.key(0x1B);
+    queue_keys(m, "esc");
     m.run();
     ASSERT_EQ(m.last_stop(), Stop::terminated) << m.screen_dump();
     EXPECT_EQ(m.return_code(), 0);
