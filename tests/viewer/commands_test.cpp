@@ -2,17 +2,17 @@
 // prompt and its field, the search set-up, and pause mode, where no key is
 // a command.
 #include "search_screen.h"
+#include "viewer_texts.h"
 
 namespace dayview_test {
 namespace {
-
-const std::string prompt_text = " Find:              ";
 
 // The prompt stands on the status row and the cursor waits, visible,
 // right behind the colon.
 bool prompt_open(const testbed::Machine& m) {
     const testbed::Cursor cursor = m.cursor();
-    return m.row_text(24).substr(34, 20) == prompt_text && !cursor.hidden() && cursor.row == 24 && cursor.col == 40;
+    return m.row_text(24).substr(34, 20) == fixtures::kFindPrompt && !cursor.hidden() && cursor.row == 24 &&
+           cursor.col == 40;
 }
 
 std::vector<testbed::Cell> status_row(const testbed::Machine& m) {

@@ -2,6 +2,7 @@
 // page, the keys that close it and the keys it drops, and the page it gives
 // back.
 #include "answers.h"
+#include "screen_fixture.h"
 
 namespace dayview_test {
 namespace {
@@ -86,13 +87,6 @@ struct LookCase {
     uint8_t mark3_attr;
     uint8_t window_attr;
 };
-
-Config monochrome() {
-    Config c;
-    c.text_segment = testbed::mono_text_segment;
-    c.ega = testbed::EgaAnswer{1, 3, 0};
-    return c;
-}
 
 class HelpLook : public ::testing::TestWithParam<LookCase> {};
 

@@ -1,6 +1,7 @@
 // Keyboard, mouse and prompt fields on the real build, seen through the page
 // that each code moves to and through the page prompt's echo.
 #include "navigate_script.h"
+#include "viewer_texts.h"
 
 #include <functional>
 
@@ -208,7 +209,7 @@ void expect_prompt_closed(const Machine& machine) {
 TEST(PageField, OpensEmptyWithTheCursorShownBehindThePrompt) {
     Machine machine = prompt_with("");
     ASSERT_EQ(machine.last_stop(), Stop::idle);
-    EXPECT_EQ(machine.row_text(24).substr(44, 11), " Page:     ");
+    EXPECT_EQ(machine.row_text(24).substr(44, 11), fixtures::kPagePrompt);
     EXPECT_EQ(machine.cursor().row, 24);
     EXPECT_EQ(machine.cursor().col, 51);
     EXPECT_FALSE(machine.cursor().hidden());
@@ -274,7 +275,7 @@ TEST(PageField, BackspaceDropsTheLastCharacterAndBlanksItsCell) {
 TEST(PageField, BackspaceInAnEmptyFieldDoesNothing) {
     Machine machine = prompt_with("bs");
     EXPECT_EQ(machine.cursor().col, 51);
-    EXPECT_EQ(machine.row_text(24).substr(44, 11), " Page:     ");
+    EXPECT_EQ(machine.row_text(24).substr(44, 11), fixtures::kPagePrompt);
     queue_keys(machine, "2 enter");
     machine.run();
     EXPECT_EQ(machine.peek16("page_top"), 24);

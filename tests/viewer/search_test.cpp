@@ -1,7 +1,9 @@
 // Search on the real build: the chapter jump (F2), F3, Find and its repeat,
 // the passes and the wrap, hit and miss, and the highlight of the hit.
 #include "dosbox.h"
+#include "screen_fixture.h"
 #include "search_screen.h"
+#include "viewer_texts.h"
 
 #include <algorithm>
 
@@ -45,11 +47,7 @@ TEST(SearchChapterJump, AgainAndAgainThroughEveryHeadingAndBack) {
 }
 
 TEST(SearchChapterJump, MonochromeHighlightIsReverseVideo) {
-    testbed::Config mono;
-    mono.text_segment = testbed::mono_text_segment;
-    mono.ega = testbed::EgaAnswer{1};
-    mono.equipment = 0x0030;
-    SearchScreen screen(long_reading(), highlight_settings(), "", mono);
+    SearchScreen screen(long_reading(), highlight_settings(), "", monochrome());
     ASSERT_TRUE(screen.press(keys::f2));
     EXPECT_EQ(screen.highlight(), heading_nul(4));  // in F0h, whatever status_attr says
 }
@@ -202,7 +200,7 @@ TEST(SearchInDosbox, SameOutputAsTheVirtualPc) {
     const std::string& out = machine.stdout_bytes();
     EXPECT_EQ(std::count(out.begin(), out.end(), '\x07'), 2);
     EXPECT_EQ(machine.bells(), 2u);
-    EXPECT_NE(out.find(" Find:              quail"), std::string::npos);
+    EXPECT_NE(out.find(fixtures::kFindPrompt + quail), std::string::npos);
 
     const DosboxRun run = run_in_dosbox(build, script, {.tail = " /s"});
     ASSERT_FALSE(run.timed_out);
