@@ -1,6 +1,7 @@
 // Page drawing on the real build: the direct page into video memory with its
 // TABs and marker spans, the standard-output page byte for byte (against
 // DOSBox too), and the retrace waits of "/c".
+#include "case_names.h"
 #include "dosbox.h"
 #include "navigate_script.h"
 #include "screen_fixture.h"
@@ -173,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {cells("a", 0x07) + cells("b", T) + cells("c", 0x07), cells("d", 0x07)},
                    2,
                    {},
-                   monochrome()}));
+                   monochrome()}),
+    NameByText{});
 
 // "/c": one wait before the clear and one before each character cell; TAB
 // blanks, markers and empty records wait for nothing. A display always in

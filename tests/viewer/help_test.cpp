@@ -1,6 +1,7 @@
 // F1's help window: the box on its margin over the top-left corner of the
 // page, the keys that close it and the keys it drops, and the page it gives
 // back.
+#include "case_names.h"
 #include "answers.h"
 #include "screen_fixture.h"
 
@@ -88,6 +89,8 @@ struct LookCase {
     uint8_t window_attr;
 };
 
+std::ostream& operator<<(std::ostream& out, const LookCase& c) { return out << c.name; }
+
 class HelpLook : public ::testing::TestWithParam<LookCase> {};
 
 TEST_P(HelpLook, BoxOnItsMarginInTheHelpAttribute) {
@@ -109,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Help,
                                            LookCase{"colour_mark3", {}, "", 0x3A, 0x3A},
                                            LookCase{"monochrome", monochrome(), "", 0x3A, 0x0F},
                                            LookCase{"stdout_pages", {}, " /s", 0x3A, 0x3A}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NameByText{});
 
 TEST(Help, RedirectedOutputGetsTheBoxAndTheScreenABlankWindow) {
     Config config;
@@ -133,7 +136,7 @@ TEST_P(HelpCloses, ThePageComesBack) {
 }
 
 // Ctrl-[ types the same byte as the ESC key.
-INSTANTIATE_TEST_SUITE_P(Help, HelpCloses, ::testing::Values("esc", "right_button", "ext_esc"));
+INSTANTIATE_TEST_SUITE_P(Help, HelpCloses, ::testing::Values("esc", "right_button", "ext_esc"), NameByText{});
 
 TEST(Help, EveryOtherKeyIsDroppedAndTheWindowStays) {
     HelpShown shown = show_help();

@@ -1,9 +1,14 @@
 // The key step on the real build: paging and scrolling from the working line,
-// the page jump by number, pause mode, and every form of ESC.
+// pause mode, and every form of ESC. The page jump is the page field's, in
+// input_test.cpp.
+#include "case_names.h"
 #include "dosbox.h"
 #include "navigate_script.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace dayview_test {
 namespace {
@@ -17,7 +22,14 @@ struct StepCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const StepCase& c) {
-    return out << c.lines << " lines, [" << c.before << "] then [" << c.key << "]";
+    out << c.lines << " lines, [" << c.before << "] then [";
+    // A key of one punctuation byte would leave no trace in the row's name.
+    if (std::strlen(c.key) == 1 && std::ispunct(static_cast<unsigned char>(*c.key))) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "%02Xh", unsigned(*c.key));
+        return out << "byte " << byte << "]";
+    }
+    return out << c.key << "]";
 }
 
 class KeyStep : public testing::TestWithParam<StepCase> {};
@@ -76,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Navigation,
                              // One line past a page: the partial last page holds 1 line.
                              StepCase{25, "", "pgdn", 24, true},
                              StepCase{25, "pgdn", "down", 2, true},  // up by 23 - k lines
-                             StepCase{25, "pgdn", "pgup", 0, true}));
+                             StepCase{25, "pgdn", "pgup", 0, true}),
+                         NameByText{});
 
 INSTANTIATE_TEST_SUITE_P(KeysThatLeaveThePage,
                          KeyStep,
@@ -103,31 +116,8 @@ INSTANTIATE_TEST_SUITE_P(KeysThatLeaveThePage,
                              StepCase{485, "pgdn*20 space", "pgdn", 461, true},
                              // Twice in a row: W - 24 again, at least 0.
                              StepCase{485, "pgdn*3 space space", "pgdn", 48, true},
-                             StepCase{485, "space space", "pgdn", 0, true}));
-
-INSTANTIATE_TEST_SUITE_P(PageJump,
-                         KeyStep,
-                         testing::Values(
-                             // From the page at 72. The key that opens the prompt is not in the field.
-                             StepCase{485, "pgdn*3", "3 3 enter", 48, true},
-                             StepCase{485, "pgdn*3", "9 1 enter", 0, true},
-                             StepCase{485, "pgdn*3", "3 9 enter", 192, true},    // '9', the highest digit
-                             StepCase{485, "pgdn*3", "3 1 0 enter", 216, true},  // '0', the lowest
-                             StepCase{485, "pgdn*3", "3 0 0 7", 144, true},      // the field ends when full
-                             StepCase{485, "pgdn*3", "3 0 enter", 72, true},     // page 0 is page 256: past the end
-                             StepCase{485, "pgdn*3", "3 2 5 7", 0, true},        // page 257 is page 1
-                             StepCase{485, "pgdn*3", "3 2 1 enter", 480, true},
-                             StepCase{485, "pgdn*3", "3 2 2 enter", 72, true},
-                             StepCase{485, "pgdn*3", "3 enter", 72, true},  // empty: the page again
-                             StepCase{485, "pgdn*3", "3 esc", 72, false},   // cancelled: like any key
-                             StepCase{485, "pgdn*3 3 esc", "pgdn", 72, true},
-                             StepCase{485, "pgdn*3", "\x80 5 enter", 96, true},
-                             StepCase{485, "pgdn*3", "\xFF 5 enter", 96, true},
-                             // The Enter behind a full field is a key of its own for the next step.
-                             StepCase{485, "pgdn*3 3 0 0 7", "enter", 144, false},
-                             StepCase{485, "pgdn*3 3 0 0 7 enter", "pgdn", 144, true},
-                             // Pages are aligned to multiples of 24, whatever the scroll position.
-                             StepCase{485, "pgdn*3 down*5", "3 2 enter", 24, true}));
+                             StepCase{485, "space space", "pgdn", 0, true}),
+                         NameByText{});
 
 // Help, clone and print overwrite the page; the code each hands back is
 // answered with a repaint at T unless it is a navigation key.
@@ -146,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(CodesHandedBackByCommands,
                                          StepCase{485, "pgdn*3 alt_f pgdn", "space", 96, true},
                                          StepCase{485, "pgdn*3 alt_f pgdn", "3", 96, true},  // no page prompt
                                          StepCase{485, "pgdn*3 alt_f pgdn", "left", 96, true},
-                                         StepCase{485, "pgdn*3 alt_f pgdn space", "space", 96, false}));
+                                         StepCase{485, "pgdn*3 alt_f pgdn space", "space", 96, false}),
+                         NameByText{});
 
 void expect_ended_with_blank_screen(const testbed::Machine& machine) {
     ASSERT_EQ(machine.last_stop(), testbed::Stop::terminated) << machine.screen_dump();

@@ -1,4 +1,5 @@
 // The adapter choice and the retrace wait, on the real build.
+#include "case_names.h"
 #include "keys.h"
 #include "screen_fixture.h"
 #include "viewer_run.h"
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Table,
                              AdapterCase{"no EGA, equipment 0", std::nullopt, 0x0000, 0xB800},
                              AdapterCase{"no EGA, equipment 1 (40 columns)", std::nullopt, 0x0010, 0xB800},
                              AdapterCase{"no EGA, equipment 2", std::nullopt, 0x0020, 0xB800},
-                             AdapterCase{"no EGA, equipment 3 (monochrome)", std::nullopt, 0x0030, 0xB000}));
+                             AdapterCase{"no EGA, equipment 3 (monochrome)", std::nullopt, 0x0030, 0xB000}),
+                         NameByText{});
 
 struct RetraceCase {
     const char* name;
@@ -92,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Displays,
                                          RetraceCase{"40 reads outside, then in", "", 40, false, 41},
                                          RetraceCase{"40 reads outside with /c", " /c", 40, false, 41},
                                          // No status register at 3DAh: the wait gives up and the exit goes on.
-                                         RetraceCase{"bit 3 never set", "", 0, true, 65535}));
+                                         RetraceCase{"bit 3 never set", "", 0, true, 65535}),
+                         NameByText{});
 
 TEST(StartRetraceWait, ABitThatNeverSetsStillReachesTheFirstPage) {
     Config config;

@@ -1,5 +1,6 @@
 // Search on the real build: the chapter jump (F2), F3, Find and its repeat,
 // the passes and the wrap, hit and miss, and the highlight of the hit.
+#include "case_names.h"
 #include "dosbox.h"
 #include "screen_fixture.h"
 #include "search_screen.h"
@@ -150,12 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"a repeat before any search misses on the same page",
                              {},
                              {{"r", 0, 1, {}}, {keys::pgdn + "r", 24, 2, {}}}}),
-    [](const testing::TestParamInfo<FindCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    NameByText{});
 
 // After an F2 or F3 hit, a search that misses draws the page one line
 // higher, down to line 0.

@@ -1,5 +1,6 @@
 // Start-up on a colour and a monochrome screen, and the exit on ESC from the
 // first page, on the real build.
+#include "case_names.h"
 #include "dosbox.h"
 #include "keys.h"
 #include "screen_fixture.h"
@@ -21,7 +22,7 @@ struct ColourCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const ColourCase& c) {
-    return out << "tail \"" << c.tail << "\", text_attr " << std::hex << int(c.text_attr) << "h";
+    return out << (*c.tail ? c.tail : "no switch") << ", text_attr " << std::hex << int(c.text_attr) << "h";
 }
 
 class ColourStart : public testing::TestWithParam<ColourCase> {};
@@ -51,7 +52,8 @@ TEST_P(ColourStart, BufferBorderAndModeRegister) {
 INSTANTIATE_TEST_SUITE_P(
     Attributes,
     ColourStart,
-    testing::Values(ColourCase{"", 0x1F}, ColourCase{"", 0x9F}, ColourCase{" /s", 0x1F}, ColourCase{" /p", 0x9F}));
+    testing::Values(ColourCase{"", 0x1F}, ColourCase{"", 0x9F}, ColourCase{" /s", 0x1F}, ColourCase{" /p", 0x9F}),
+    NameByText{});
 
 TEST(MonochromeStart, ClearedThroughTheBiosInGreyWithBorderAndModeUntouched) {
     Config config = monochrome();
@@ -115,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Screens,
                          testing::Values(ExitCase{"colour", false, 6, 7},
                                          ExitCase{"monochrome", true, 11, 12},
                                          ExitCase{"cursor invisible at start", false, 0x20, 0x00},
-                                         ExitCase{"cursor invisible, monochrome", true, 0x30, 0x07}));
+                                         ExitCase{"cursor invisible, monochrome", true, 0x30, 0x07}),
+                         NameByText{});
 
 // A DOS that nobody here wrote gives the same output and return code for the
 // same keys: a page jump, whose prompt and echo go to standard output over a

@@ -1,4 +1,5 @@
 // The status line on row 24 and the page prompt over it, on the real build.
+#include "case_names.h"
 #include "navigate_script.h"
 #include "screen_fixture.h"
 #include "viewer_run.h"
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Modes,
                              StatusCase{"monochrome", "", monochrome(), &kNormalStatus, {' ', 0x07}, 24, 78},
                              StatusCase{"/s redirected", " /s", redirected(), &kNormalStatus, {' ', text_attr}, 0, 0},
                              StatusCase{"/p redirected", " /p", redirected(), &kPauseStatus, {' ', text_attr}, 0, 0},
-                             StatusCase{"/p on the console", " /p", {}, &kPauseStatus, {' ', text_attr}, 0, 0}));
+                             StatusCase{"/p on the console", " /p", {}, &kPauseStatus, {' ', text_attr}, 0, 0}),
+                         NameByText{});
 
 TEST(StatusLine, PauseTextRepaintedWithEveryPage) {
     Machine m = start_viewer(build(), " /p", redirected());
