@@ -159,7 +159,9 @@ public:
     std::size_t keys_queued() const;
     void press(Button button);
     void release(Button button);
-    void move(int16_t dx, int16_t dy);  // mickeys; down is positive
+    // Mickeys, down positive, counted until the program reads them (0Bh); a
+    // move before load() is what the driver counted before the program began.
+    void move(int16_t dx, int16_t dy);
 
     // ---- what a user sees
     Cell cell(int row, int col) const;           // on the visible 80x25 page

@@ -25,8 +25,9 @@ void Machine::State::int33() {
     const uint16_t ax = reg(UC_X86_REG_AX);
     switch (ax) {
         case 0x0000:
+            // The motion counters keep what was counted before the reset: only
+            // reading them (0Bh) takes it, so a program must drop it itself.
             buttons = {};
-            motion_x = motion_y = 0;
             mouse_x = (max_x + 1) / 2;
             mouse_y = (max_y + 1) / 2;
             set(UC_X86_REG_AX, 0xFFFF);

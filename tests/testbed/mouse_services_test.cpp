@@ -12,11 +12,19 @@ using testbed::Stop;
 
 constexpr uint8_t mouse = 0x33;
 
-TEST(TestbedMouse, ResetAnswersAnInstalledDriverWithTwoButtons) {
+// The reset takes the press counts but not the motion counted before it.
+TEST(TestbedMouse, ResetAnswersAnInstalledDriverWithTwoButtonsAndKeepsTheMotion) {
     Probe probe;
+    probe.machine.move(-4, 30);
+    probe.machine.press(Button::left);
     probe.call(mouse, {.ax = 0x0000});
     EXPECT_EQ(probe.answer().ax, 0xFFFF);
     EXPECT_EQ(probe.answer().bx, 2);
+    probe.call(mouse, {.ax = 0x0005, .bx = 0});
+    EXPECT_EQ(probe.answer().bx, 0);
+    probe.call(mouse, {.ax = 0x000B});
+    EXPECT_EQ(int16_t(probe.answer().cx), -4);
+    EXPECT_EQ(int16_t(probe.answer().dx), 30);
 }
 
 TEST(TestbedMouse, PressCountersResetByEachQueryAndTheStateNow) {

@@ -1,18 +1,19 @@
 // The command keys on the real build: which keys are commands, the find
 // prompt and its field, the search set-up, and pause mode, where no key is
 // a command.
+#include "case_names.h"
 #include "search_screen.h"
+#include "viewer_texts.h"
 
 namespace dayview_test {
 namespace {
-
-const std::string prompt_text = " Find:              ";
 
 // The prompt stands on the status row and the cursor waits, visible,
 // right behind the colon.
 bool prompt_open(const testbed::Machine& m) {
     const testbed::Cursor cursor = m.cursor();
-    return m.row_text(24).substr(34, 20) == prompt_text && !cursor.hidden() && cursor.row == 24 && cursor.col == 40;
+    return m.row_text(24).substr(34, 20) == fixtures::kFindPrompt && !cursor.hidden() && cursor.row == 24 &&
+           cursor.col == 40;
 }
 
 std::vector<testbed::Cell> status_row(const testbed::Machine& m) {
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Table,
                                              "Enter_at_once_searches_nothing", "f" + keys::enter, false, 0, false, 24},
                                          KeyCase{"F2_searches_without_a_prompt", keys::f2, false, 0, true, 192},
                                          KeyCase{"F3_searches_without_a_prompt", keys::f3, false, 1, true, 24}),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+                         NameByText{});
 
 std::vector<std::string> with_text_on(std::initializer_list<unsigned> lines, std::string_view text) {
     std::vector<std::string> doc = long_reading();

@@ -1,6 +1,7 @@
 // Page drawing on the real build: the direct page into video memory with its
 // TABs and marker spans, the standard-output page byte for byte (against
 // DOSBox too), and the retrace waits of "/c".
+#include "case_names.h"
 #include "dosbox.h"
 #include "navigate_script.h"
 #include "screen_fixture.h"
@@ -151,6 +152,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {cells("a", M1) + cells("b", T), blanks(T) + cells("c", T)},
                    2,
                    equal_markers()},
+        // A closing marker goes back to text_attr, not to the attribute the
+        // page began in: they differ only where screen_attr stays 07h.
+        DirectCase{"monochrome span closes to text_attr",
+                   {"a\xE0"
+                    "b\xE0"
+                    "c"},
+                   "",
+                   {cells("a", 0x07) + cells("b", M1) + cells("c", T)},
+                   1,
+                   {},
+                   monochrome()},
         // Monochrome: the page starts in screen_attr 07h, which is mark3_attr,
         // so mark3 switches to text_attr and back; the clear is still text_attr.
         DirectCase{"monochrome start in 07h",
@@ -162,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {cells("a", 0x07) + cells("b", T) + cells("c", 0x07), cells("d", 0x07)},
                    2,
                    {},
-                   monochrome()}));
+                   monochrome()}),
+    NameByText{});
 
 // "/c": one wait before the clear and one before each character cell; TAB
 // blanks, markers and empty records wait for nothing. A display always in
@@ -242,7 +255,7 @@ TEST(StdoutPageInDosbox, SameBytesAsTheVirtualPc) {
     std::vector<std::string> records = stdout_records;
     for (const std::string& line : lines(30)) records.push_back(line);
     const auto build = make_build(records);
-    const std::string keys = std::string("\0\x51", 2) + "\x1B";  // PgDn, ESC
+    const std::string keys = key_bytes("pgdn esc");
 
     Machine m = start_viewer(build, " /s", redirected());
     m.type(keys);

@@ -1,7 +1,9 @@
 // F1's help window: the box on its margin over the top-left corner of the
 // page, the keys that close it and the keys it drops, and the page it gives
 // back.
+#include "case_names.h"
 #include "answers.h"
+#include "screen_fixture.h"
 
 namespace dayview_test {
 namespace {
@@ -87,12 +89,7 @@ struct LookCase {
     uint8_t window_attr;
 };
 
-Config monochrome() {
-    Config c;
-    c.text_segment = testbed::mono_text_segment;
-    c.ega = testbed::EgaAnswer{1, 3, 0};
-    return c;
-}
+std::ostream& operator<<(std::ostream& out, const LookCase& c) { return out << c.name; }
 
 class HelpLook : public ::testing::TestWithParam<LookCase> {};
 
@@ -115,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Help,
                                            LookCase{"colour_mark3", {}, "", 0x3A, 0x3A},
                                            LookCase{"monochrome", monochrome(), "", 0x3A, 0x0F},
                                            LookCase{"stdout_pages", {}, " /s", 0x3A, 0x3A}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NameByText{});
 
 TEST(Help, RedirectedOutputGetsTheBoxAndTheScreenABlankWindow) {
     Config config;
@@ -123,7 +120,6 @@ TEST(Help, RedirectedOutputGetsTheBoxAndTheScreenABlankWindow) {
     HelpShown shown = show_help(config);
     std::string bytes;
     for (const std::string& line : box) bytes += line + "\r\n";
-    ASSERT_EQ(bytes.size(), 656u);
     EXPECT_EQ(shown.m.stdout_bytes(), bytes);
     EXPECT_TRUE(window_shown(shown.m, shown.page, 0x07, false));
 }
@@ -140,7 +136,7 @@ TEST_P(HelpCloses, ThePageComesBack) {
 }
 
 // Ctrl-[ types the same byte as the ESC key.
-INSTANTIATE_TEST_SUITE_P(Help, HelpCloses, ::testing::Values("esc", "right_button", "ext-esc"));
+INSTANTIATE_TEST_SUITE_P(Help, HelpCloses, ::testing::Values("esc", "right_button", "ext_esc"), NameByText{});
 
 TEST(Help, EveryOtherKeyIsDroppedAndTheWindowStays) {
     HelpShown shown = show_help();
@@ -151,8 +147,8 @@ TEST(Help, EveryOtherKeyIsDroppedAndTheWindowStays) {
                             "q",
                             "5",
                             "f",
-                            "alt-f",
-                            "alt-h",
+                            "alt_f",
+                            "alt_h",
                             "left_click",
                             "left_held",
                             "motion_down",

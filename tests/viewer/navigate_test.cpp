@@ -1,9 +1,14 @@
 // The key step on the real build: paging and scrolling from the working line,
-// the page jump by number, pause mode, and every form of ESC.
+// pause mode, and every form of ESC. The page jump is the page field's, in
+// input_test.cpp.
+#include "case_names.h"
 #include "dosbox.h"
 #include "navigate_script.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace dayview_test {
 namespace {
@@ -17,7 +22,14 @@ struct StepCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const StepCase& c) {
-    return out << c.lines << " lines, [" << c.before << "] then [" << c.key << "]";
+    out << c.lines << " lines, [" << c.before << "] then [";
+    // A key of one punctuation byte would leave no trace in the row's name.
+    if (std::strlen(c.key) == 1 && std::ispunct(static_cast<unsigned char>(*c.key))) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "%02Xh", unsigned(*c.key));
+        return out << "byte " << byte << "]";
+    }
+    return out << c.key << "]";
 }
 
 class KeyStep : public testing::TestWithParam<StepCase> {};
@@ -76,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Navigation,
                              // One line past a page: the partial last page holds 1 line.
                              StepCase{25, "", "pgdn", 24, true},
                              StepCase{25, "pgdn", "down", 2, true},  // up by 23 - k lines
-                             StepCase{25, "pgdn", "pgup", 0, true}));
+                             StepCase{25, "pgdn", "pgup", 0, true}),
+                         NameByText{});
 
 INSTANTIATE_TEST_SUITE_P(KeysThatLeaveThePage,
                          KeyStep,
@@ -89,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(KeysThatLeaveThePage,
                              StepCase{485, "pgdn*3", "/", 72, false},  // just below '0'
                              StepCase{485, "pgdn*3", ":", 72, false},  // just above '9'
                              StepCase{485, "pgdn*3 left", "pgdn", 72, true},
-                             StepCase{485, "pgdn*3 ins", "down", 49, true},
+                             StepCase{485, "pgdn*3 insert", "down", 49, true},
                              StepCase{485, "pgdn*3 f9", "pgup", 24, true},
                              StepCase{485, "pgdn*3 space", "pgdn", 72, true},
                              StepCase{485, "pgdn*3 enter", "down", 49, true},
@@ -103,48 +116,28 @@ INSTANTIATE_TEST_SUITE_P(KeysThatLeaveThePage,
                              StepCase{485, "pgdn*20 space", "pgdn", 461, true},
                              // Twice in a row: W - 24 again, at least 0.
                              StepCase{485, "pgdn*3 space space", "pgdn", 48, true},
-                             StepCase{485, "space space", "pgdn", 0, true}));
-
-INSTANTIATE_TEST_SUITE_P(PageJump,
-                         KeyStep,
-                         testing::Values(
-                             // From the page at 72. The key that opens the prompt is not in the field.
-                             StepCase{485, "pgdn*3", "3 3 enter", 48, true},
-                             StepCase{485, "pgdn*3", "9 1 enter", 0, true},
-                             StepCase{485, "pgdn*3", "3 0 0 7", 144, true},   // the field ends when full
-                             StepCase{485, "pgdn*3", "3 0 enter", 72, true},  // page 0 is page 256: past the end
-                             StepCase{485, "pgdn*3", "3 2 5 7", 0, true},     // page 257 is page 1
-                             StepCase{485, "pgdn*3", "3 2 1 enter", 480, true},
-                             StepCase{485, "pgdn*3", "3 2 2 enter", 72, true},
-                             StepCase{485, "pgdn*3", "3 enter", 72, true},  // empty: the page again
-                             StepCase{485, "pgdn*3", "3 esc", 72, false},   // cancelled: like any key
-                             StepCase{485, "pgdn*3 3 esc", "pgdn", 72, true},
-                             StepCase{485, "pgdn*3", "\x80 5 enter", 96, true},
-                             StepCase{485, "pgdn*3", "\xFF 5 enter", 96, true},
-                             // The Enter behind a full field is a key of its own for the next step.
-                             StepCase{485, "pgdn*3 3 0 0 7", "enter", 144, false},
-                             StepCase{485, "pgdn*3 3 0 0 7 enter", "pgdn", 144, true},
-                             // Pages are aligned to multiples of 24, whatever the scroll position.
-                             StepCase{485, "pgdn*3 down*5", "3 2 enter", 24, true}));
+                             StepCase{485, "space space", "pgdn", 0, true}),
+                         NameByText{});
 
 // Help, clone and print overwrite the page; the code each hands back is
 // answered with a repaint at T unless it is a navigation key.
 INSTANTIATE_TEST_SUITE_P(CodesHandedBackByCommands,
                          KeyStep,
                          testing::Values(StepCase{485, "pgdn*3", "f1 esc", 72, true},  // help hands back 0
-                                         StepCase{485, "pgdn*3", "alt-f n", 72, true},
+                                         StepCase{485, "pgdn*3", "alt_f n", 72, true},
                                          StepCase{
-                                             485, "pgdn*3", "alt-f y", 72, true},  // cloned: W was the line counter
-                                         StepCase{485, "pgdn*3", "alt-h esc", 72, true},  // 3Bh: neither ESC nor a move
-                                         StepCase{485, "pgdn*3", "alt-h pgdn", 72, true},  // 71h: no navigation key
-                                         StepCase{485, "pgdn*3", "alt-h y", 72, true},     // printed: 0002h
-                                         StepCase{485, "pgdn*3", "alt-f pgdn", 96, true},  // the answer moves the page
-                                         StepCase{485, "pgdn*3", "alt-f up", 71, true},
+                                             485, "pgdn*3", "alt_f y", 72, true},  // cloned: W was the line counter
+                                         StepCase{485, "pgdn*3", "alt_h esc", 72, true},  // 3Bh: neither ESC nor a move
+                                         StepCase{485, "pgdn*3", "alt_h pgdn", 72, true},  // 71h: no navigation key
+                                         StepCase{485, "pgdn*3", "alt_h y", 72, true},     // printed: 0002h
+                                         StepCase{485, "pgdn*3", "alt_f pgdn", 96, true},  // the answer moves the page
+                                         StepCase{485, "pgdn*3", "alt_f up", 71, true},
                                          // The flag outlives the move: the next other key only repaints at T.
-                                         StepCase{485, "pgdn*3 alt-f pgdn", "space", 96, true},
-                                         StepCase{485, "pgdn*3 alt-f pgdn", "3", 96, true},  // no page prompt
-                                         StepCase{485, "pgdn*3 alt-f pgdn", "left", 96, true},
-                                         StepCase{485, "pgdn*3 alt-f pgdn space", "space", 96, false}));
+                                         StepCase{485, "pgdn*3 alt_f pgdn", "space", 96, true},
+                                         StepCase{485, "pgdn*3 alt_f pgdn", "3", 96, true},  // no page prompt
+                                         StepCase{485, "pgdn*3 alt_f pgdn", "left", 96, true},
+                                         StepCase{485, "pgdn*3 alt_f pgdn space", "space", 96, false}),
+                         NameByText{});
 
 void expect_ended_with_blank_screen(const testbed::Machine& machine) {
     ASSERT_EQ(machine.last_stop(), testbed::Stop::terminated) << machine.screen_dump();
@@ -209,14 +202,14 @@ TEST(Quit, EveryFormOfEscEndsTheProgram) {
         void (*give)(testbed::Machine&);
     };
     const Form forms[] = {
-        {"ESC (Ctrl-[ gives the same byte)", [](testbed::Machine& m) { m.key(0x1B); }},
-        {"extended 1Bh", [](testbed::Machine& m) { m.extended_key(0x1B); }},
+        {"ESC (Ctrl-[ gives the same byte)", [](testbed::Machine& m) { queue_keys(m, "esc"); }},
+        {"extended 1Bh", [](testbed::Machine& m) { queue_keys(m, "ext_esc"); }},
         {"right button",
          [](testbed::Machine& m) {
              m.press(testbed::Button::right);
              m.release(testbed::Button::right);
          }},
-        {"ESC answering the clone question", [](testbed::Machine& m) { queue_keys(m, "alt-f esc"); }},
+        {"ESC answering the clone question", [](testbed::Machine& m) { queue_keys(m, "alt_f esc"); }},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
@@ -261,7 +254,7 @@ TEST(CtrlC, AtTheKeyStepDosEndsTheProgramAndLeavesTheScreen) {
     const testbed::Cursor before = machine.cursor();
     ASSERT_EQ(before.row, 24);
     ASSERT_EQ(before.col, 78);
-    queue_keys(machine, "ctrl-c");
+    queue_keys(machine, "ctrl_c");
     EXPECT_EQ(machine.run().stop, testbed::Stop::break_ended);
     // DOS's "^C" on columns 78-79, its wrap and its line end scroll the
     // screen up by two rows; the viewer itself changed nothing.
@@ -279,10 +272,9 @@ TEST(CtrlC, AtTheKeyStepDosEndsTheProgramAndLeavesTheScreen) {
 TEST(KeyStepInDosbox, WalkWithPageJumpsGivesTheSamePagesAsTheEmulator) {
     SKIP_WITHOUT_DOSBOX();
     const auto build = make_build(numbered_lines(100));
-    // PgDn, PgDn, Up, End, Home; page 3; page 0 0 4 filling the field, the
-    // Enter behind it, PgDn; page 1, backspace, 2; ESC.
-    const std::string keys =
-        std::string("\0Q\0Q\0H\0O\0G", 10) + "33\r" + "3004\r" + std::string("\0Q", 2) + "31\b2\r" + "\x1B";
+    // Page 3; page 0 0 4 filling the field, the Enter behind it, PgDn; page
+    // 1, backspace, 2.
+    const std::string keys = key_bytes("pgdn pgdn up end home 3 3 enter 3 0 0 4 enter pgdn 3 1 bs 2 enter esc");
     testbed::Config config;
     config.stdout_redirected = true;
     testbed::Machine machine(config);

@@ -70,7 +70,7 @@ class QuestionAnswer : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(QuestionAnswer, CloneWritesOnYesAndGoesOnAsTheAnswerSays) {
     const AnswerCase c = GetParam();
-    Machine m = at_question("alt-f");
+    Machine m = at_question("alt_f");
     give(m, c.answer);
     if (c.yes)
         EXPECT_EQ(m.file("FEB01.TXT"), expected_output());
@@ -87,7 +87,7 @@ TEST_P(QuestionAnswer, CloneWritesOnYesAndGoesOnAsTheAnswerSays) {
 
 TEST_P(QuestionAnswer, PrintPrintsOnYesAndNoAnswerEndsOrMoves) {
     const AnswerCase c = GetParam();
-    Machine m = at_question("alt-h");
+    Machine m = at_question("alt_h");
     give(m, c.answer);
     // No form feed behind the last line.
     EXPECT_EQ(m.printer_bytes(), c.yes ? expected_output() : "");
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Answers,
 TEST(Clone, QuestionInTheClearedTextAreaWithTheStatusLineKept) {
     Machine m = start_viewer(make_build(fixture()));
     const std::string status = m.row_text(24);
-    give(m, "alt-f");
+    give(m, "alt_f");
     for (int row = 0; row < 24; ++row) {
         // The direct form of the clear fills with 00h.
         const std::string expected = row == 10 ? blank(5) + kCloneQuestion + blank(7) : blank(80);
@@ -142,7 +142,7 @@ TEST(Clone, FileIsTheDocumentAndASecondCloneReplacesTheFirst) {
     Machine m = start_viewer(build);
     // A longer file of that name is there already: the create truncates it.
     std::ofstream(m.folder() / "FEB01.TXT") << std::string(4000, 'x');
-    for (const char* yes : {"alt-f y", "alt-f Y"}) {
+    for (const char* yes : {"alt_f y", "alt_f Y"}) {
         give(m, yes);
         ASSERT_EQ(m.last_stop(), Stop::idle);
         EXPECT_EQ(m.file("FEB01.TXT"), expected_output());
@@ -155,7 +155,7 @@ TEST(Clone, NameFromTheSettingsBlock) {
     dayview::Settings settings;
     settings.doc_file_name = "MAR15.DOC";
     Machine m = start_viewer(make_build(fixture(), settings));
-    give(m, "alt-f y");
+    give(m, "alt_f y");
     EXPECT_EQ(m.file("MAR15.DOC"), expected_output());
     EXPECT_EQ(m.files_created(), 1u);
 }

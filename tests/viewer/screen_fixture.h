@@ -24,11 +24,12 @@ inline void PrintTo(const Cell& cell, std::ostream* out) {
 namespace dayview_test {
 
 // A monochrome adapter: an EGA that answers display type 01h, the text
-// buffer at B000h.
+// buffer at B000h, and an equipment word that says so too.
 inline testbed::Config monochrome() {
     testbed::Config config;
     config.text_segment = testbed::mono_text_segment;
     config.ega = testbed::EgaAnswer{1};
+    config.equipment = 0x0030;
     return config;
 }
 

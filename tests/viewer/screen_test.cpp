@@ -1,4 +1,6 @@
 // The adapter choice and the retrace wait, on the real build.
+#include "case_names.h"
+#include "keys.h"
 #include "screen_fixture.h"
 #include "viewer_run.h"
 
@@ -39,7 +41,7 @@ TEST_P(AdapterChoice, SegmentAndEveryWriteThere) {
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
     EXPECT_EQ(m.peek16("video_segment"), c.segment);
     EXPECT_EQ(m.row_text(0).substr(0, 4), "text");
-    m.key(0x1B);
+    queue_keys(m, "esc");
     m.run();
     EXPECT_EQ(m.return_code(), 0);
     EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
@@ -54,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Table,
                              AdapterCase{"no EGA, equipment 0", std::nullopt, 0x0000, 0xB800},
                              AdapterCase{"no EGA, equipment 1 (40 columns)", std::nullopt, 0x0010, 0xB800},
                              AdapterCase{"no EGA, equipment 2", std::nullopt, 0x0020, 0xB800},
-                             AdapterCase{"no EGA, equipment 3 (monochrome)", std::nullopt, 0x0030, 0xB000}));
+                             AdapterCase{"no EGA, equipment 3 (monochrome)", std::nullopt, 0x0030, 0xB000}),
+                         NameByText{});
 
 struct RetraceCase {
     const char* name;
@@ -75,7 +78,7 @@ TEST_P(ExitRetraceWait, OneBoundedWaitBeforeTheBlanking) {
     const uint64_t before = m.retrace_reads();
     // The virtual PC's retrace phases count from its first read.
     m.config().retrace = c.never_set ? Retrace::never_set() : Retrace::alternating(unsigned(before) + c.clear_reads);
-    m.key(0x1B);
+    queue_keys(m, "esc");
     m.run();
     ASSERT_EQ(m.last_stop(), Stop::terminated) << m.screen_dump();
     EXPECT_EQ(m.return_code(), 0);
@@ -91,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Displays,
                                          RetraceCase{"40 reads outside, then in", "", 40, false, 41},
                                          RetraceCase{"40 reads outside with /c", " /c", 40, false, 41},
                                          // No status register at 3DAh: the wait gives up and the exit goes on.
-                                         RetraceCase{"bit 3 never set", "", 0, true, 65535}));
+                                         RetraceCase{"bit 3 never set", "", 0, true, 65535}),
+                         NameByText{});
 
 TEST(StartRetraceWait, ABitThatNeverSetsStillReachesTheFirstPage) {
     Config config;

@@ -1,8 +1,9 @@
 // What the search and command-key tests share: a reading in the documents'
-// own convention, keys written as the bytes standard input delivers, and a
-// look at the page shown and at the highlighted cells.
+// own convention, the viewer driven by keys.h's keys, and a look at the page
+// shown and at the highlighted cells.
 #pragma once
 
+#include "keys.h"
 #include "viewer_run.h"
 
 #include <cstdint>
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace dayview_test {
-
-// An extended key as standard input gives it: 00h, then the scan code.
-inline std::string extended(uint8_t scan_code) { return {'\0', char(scan_code)}; }
-
-namespace keys {
-inline const std::string f1 = extended(testbed::scan::f1), f2 = extended(testbed::scan::f2),
-                         f3 = extended(testbed::scan::f3), f7 = extended(testbed::scan::f7),
-                         f8 = extended(testbed::scan::f8), alt_f = extended(testbed::scan::alt_f),
-                         alt_h = extended(testbed::scan::alt_h), insert = extended(testbed::scan::insert),
-                         pgdn = extended(testbed::scan::pgdn), home = extended(testbed::scan::home),
-                         down = extended(testbed::scan::down);
-inline const std::string enter = "\r", esc = "\x1B";
-}  // namespace keys
 
 // A verse line whose verse number is its own line index, so every row of a
 // page tells which line it shows.

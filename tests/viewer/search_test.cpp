@@ -1,7 +1,10 @@
 // Search on the real build: the chapter jump (F2), F3, Find and its repeat,
 // the passes and the wrap, hit and miss, and the highlight of the hit.
+#include "case_names.h"
 #include "dosbox.h"
+#include "screen_fixture.h"
 #include "search_screen.h"
+#include "viewer_texts.h"
 
 #include <algorithm>
 
@@ -45,11 +48,7 @@ TEST(SearchChapterJump, AgainAndAgainThroughEveryHeadingAndBack) {
 }
 
 TEST(SearchChapterJump, MonochromeHighlightIsReverseVideo) {
-    testbed::Config mono;
-    mono.text_segment = testbed::mono_text_segment;
-    mono.ega = testbed::EgaAnswer{1};
-    mono.equipment = 0x0030;
-    SearchScreen screen(long_reading(), highlight_settings(), "", mono);
+    SearchScreen screen(long_reading(), highlight_settings(), "", monochrome());
     ASSERT_TRUE(screen.press(keys::f2));
     EXPECT_EQ(screen.highlight(), heading_nul(4));  // in F0h, whatever status_attr says
 }
@@ -101,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"the page's own top line is not searched",
                              {{24, verse(24, "zephyr")}},
                              {{keys::pgdn + find("zephyr"), 24, 1, {}}}},
-                    FindCase{"unless that top line is line 1",
+                    // Only a top line of 0 forbids the wrap: from line 1 it runs, and
+                    // its pass of line 1 alone finds the page's own top line.
+                    FindCase{"a Find from the page at line 1 wraps to line 1",
                              {{1, verse(1, "zephyr")}},
                              {{keys::down, 1, 0, {}}, {find("zephyr"), 0, 0, Highlight{1, 14, "zephyr"}}}},
                     FindCase{"capitals, small letters and mixed find the same line",
@@ -122,8 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"no match runs on into the next line",
                              {{30, verse(30, "and zeph")}, {31, "yr" + std::string(43, '.')}},
                              {{find("zephyr"), 0, 1, {}}, {find("zeph-yr"), 0, 2, {}}}},
-                    FindCase{"marker bytes before the hit take no column",
+                    // Each of the three marker bytes is looked for, each time it stands.
+                    FindCase{"mark1 bytes before the hit take no column",
                              {{30, "\t\xE0x\xE0 zephyr"}},
+                             {{find("zephyr"), 24, 0, Highlight{6, 10, "zephyr"}}}},
+                    FindCase{"mark2 bytes before the hit take no column",
+                             {{30, "\t\xE1x\xE1 zephyr"}},
+                             {{find("zephyr"), 24, 0, Highlight{6, 10, "zephyr"}}}},
+                    FindCase{"mark3 bytes before the hit take no column",
+                             {{30, "\t\xE2x\xE2 zephyr"}},
                              {{find("zephyr"), 24, 0, Highlight{6, 10, "zephyr"}}}},
                     // Started on the page at 48: lines 49 to the end, then 1 to 47.
                     FindCase{"the wrapped pass, and the repeat that ends before the start line",
@@ -143,12 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"a repeat before any search misses on the same page",
                              {},
                              {{"r", 0, 1, {}}, {keys::pgdn + "r", 24, 2, {}}}}),
-    [](const testing::TestParamInfo<FindCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    NameByText{});
 
 // After an F2 or F3 hit, a search that misses draws the page one line
 // higher, down to line 0.
@@ -193,7 +196,7 @@ TEST(SearchInDosbox, SameOutputAsTheVirtualPc) {
     const std::string& out = machine.stdout_bytes();
     EXPECT_EQ(std::count(out.begin(), out.end(), '\x07'), 2);
     EXPECT_EQ(machine.bells(), 2u);
-    EXPECT_NE(out.find(" Find:              quail"), std::string::npos);
+    EXPECT_NE(out.find(fixtures::kFindPrompt + quail), std::string::npos);
 
     const DosboxRun run = run_in_dosbox(build, script, {.tail = " /s"});
     ASSERT_FALSE(run.timed_out);

@@ -1,6 +1,8 @@
 // Start-up on a colour and a monochrome screen, and the exit on ESC from the
 // first page, on the real build.
+#include "case_names.h"
 #include "dosbox.h"
+#include "keys.h"
 #include "screen_fixture.h"
 #include "viewer_run.h"
 
@@ -20,7 +22,7 @@ struct ColourCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const ColourCase& c) {
-    return out << "tail \"" << c.tail << "\", text_attr " << std::hex << int(c.text_attr) << "h";
+    return out << (*c.tail ? c.tail : "no switch") << ", text_attr " << std::hex << int(c.text_attr) << "h";
 }
 
 class ColourStart : public testing::TestWithParam<ColourCase> {};
@@ -50,7 +52,8 @@ TEST_P(ColourStart, BufferBorderAndModeRegister) {
 INSTANTIATE_TEST_SUITE_P(
     Attributes,
     ColourStart,
-    testing::Values(ColourCase{"", 0x1F}, ColourCase{"", 0x9F}, ColourCase{" /s", 0x1F}, ColourCase{" /p", 0x9F}));
+    testing::Values(ColourCase{"", 0x1F}, ColourCase{"", 0x9F}, ColourCase{" /s", 0x1F}, ColourCase{" /p", 0x9F}),
+    NameByText{});
 
 TEST(MonochromeStart, ClearedThroughTheBiosInGreyWithBorderAndModeUntouched) {
     Config config = monochrome();
@@ -93,7 +96,7 @@ TEST_P(EscFromFirstPage, BlankGreyBufferBlackBorderAndTheCursorAsFound) {
     const auto build = make_build(two_lines);
     Machine m = start_viewer(build, "", config);
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
-    m.key(0x1B);
+    queue_keys(m, "esc");
     m.run();
     ASSERT_EQ(m.last_stop(), Stop::terminated) << m.screen_dump();
     EXPECT_EQ(m.return_code(), 0);
@@ -114,20 +117,28 @@ INSTANTIATE_TEST_SUITE_P(Screens,
                          testing::Values(ExitCase{"colour", false, 6, 7},
                                          ExitCase{"monochrome", true, 11, 12},
                                          ExitCase{"cursor invisible at start", false, 0x20, 0x00},
-                                         ExitCase{"cursor invisible, monochrome", true, 0x30, 0x07}));
+                                         ExitCase{"cursor invisible, monochrome", true, 0x30, 0x07}),
+                         NameByText{});
 
-// With "/c" too, where every character cell waits for DOSBox's own retrace
-// bit.
-TEST(StartUpInDosbox, EscFromRedirectedInputEndsWithReturnCodeZero) {
+// A DOS that nobody here wrote gives the same output and return code for the
+// same keys: a page jump, whose prompt and echo go to standard output over a
+// direct page, then ESC. With "/c" too, where every character cell waits for
+// DOSBox's own retrace bit.
+TEST(StartUpInDosbox, SameOutputAndReturnCodeAsTheVirtualPc) {
     SKIP_WITHOUT_DOSBOX();
+    const auto build = make_build(two_lines);
+    const std::string keys = "31\r\x1B";
     for (const char* tail : {"", " /c"}) {
         SCOPED_TRACE(tail);
-        DosboxOptions options;
-        options.tail = tail;
-        const DosboxRun run = run_in_dosbox(make_build(two_lines), "\x1B", options);
+        Machine m = start_viewer(build, tail, redirected());
+        m.type(keys);
+        ASSERT_EQ(m.run().stop, Stop::terminated) << m.screen_dump();
+        EXPECT_EQ(m.stdout_bytes(), " Page:     1") << "nothing of the direct page";
+
+        const DosboxRun run = run_in_dosbox(build, keys, {.tail = tail});
         EXPECT_FALSE(run.timed_out);
-        EXPECT_EQ(run.return_code, 0);
-        EXPECT_EQ(run.stdout_bytes, "") << "a direct page writes nothing to standard output";
+        EXPECT_EQ(run.return_code, m.return_code());
+        EXPECT_EQ(run.stdout_bytes, m.stdout_bytes());
     }
 }
 

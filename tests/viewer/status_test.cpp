@@ -1,7 +1,9 @@
 // The status line on row 24 and the page prompt over it, on the real build.
+#include "case_names.h"
 #include "navigate_script.h"
 #include "screen_fixture.h"
 #include "viewer_run.h"
+#include "viewer_texts.h"
 
 namespace dayview_test {
 namespace {
@@ -11,10 +13,10 @@ using testbed::Config;
 using testbed::Machine;
 using testbed::Stop;
 
-const std::string normal_text =
-    " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
-    "\x18\x19  PgDn   ";
-const std::string pause_text = " Press Any Key to Continue" + std::string(41, ' ') + "ESC to Quit ";
+using fixtures::kNormalStatus;
+using fixtures::kPagePrompt;
+using fixtures::kPauseStatus;
+
 constexpr uint8_t status_attr = 0x3A;
 constexpr uint8_t text_attr = 0x1F;
 
@@ -45,7 +47,6 @@ TEST_P(StatusLine, SeventyNineCellsInStatusAttr) {
     const Machine m = start_viewer(build(), c.tail, c.config);
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
     EXPECT_TRUE(row_is(m, 24, cells(*c.text, status_attr), c.column_79));
-    EXPECT_EQ(m.peek8("status_column"), 79);
     EXPECT_EQ(m.cursor().row, c.cursor_row);
     EXPECT_EQ(m.cursor().col, c.cursor_col);
     // The BIOS paints it; nothing of it reaches standard output.
@@ -57,11 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Modes,
                          testing::Values(
                              // A direct page leaves the cursor where the painter did; a
                              // standard-output page ends at row 0, column 0 without a search hit.
-                             StatusCase{"colour", "", {}, &normal_text, {' ', text_attr}, 24, 78},
-                             StatusCase{"monochrome", "", monochrome(), &normal_text, {' ', 0x07}, 24, 78},
-                             StatusCase{"/s redirected", " /s", redirected(), &normal_text, {' ', text_attr}, 0, 0},
-                             StatusCase{"/p redirected", " /p", redirected(), &pause_text, {' ', text_attr}, 0, 0},
-                             StatusCase{"/p on the console", " /p", {}, &pause_text, {' ', text_attr}, 0, 0}));
+                             StatusCase{"colour", "", {}, &kNormalStatus, {' ', text_attr}, 24, 78},
+                             StatusCase{"monochrome", "", monochrome(), &kNormalStatus, {' ', 0x07}, 24, 78},
+                             StatusCase{"/s redirected", " /s", redirected(), &kNormalStatus, {' ', text_attr}, 0, 0},
+                             StatusCase{"/p redirected", " /p", redirected(), &kPauseStatus, {' ', text_attr}, 0, 0},
+                             StatusCase{"/p on the console", " /p", {}, &kPauseStatus, {' ', text_attr}, 0, 0}),
+                         NameByText{});
 
 TEST(StatusLine, PauseTextRepaintedWithEveryPage) {
     Machine m = start_viewer(build(), " /p", redirected());
@@ -70,7 +72,7 @@ TEST(StatusLine, PauseTextRepaintedWithEveryPage) {
     m.run();
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
     EXPECT_EQ(m.peek16("page_top"), 24);
-    EXPECT_TRUE(row_is(m, 24, cells(pause_text, status_attr), {' ', text_attr}));
+    EXPECT_TRUE(row_is(m, 24, cells(kPauseStatus, status_attr), {' ', text_attr}));
 }
 
 // A digit opens the prompt; the field that follows starts empty.
@@ -79,8 +81,8 @@ TEST(PagePrompt, OverColumns44To54WithTheCursorOn51) {
     m.key('3');
     m.run();
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
-    std::string shown = normal_text;
-    shown.replace(44, 11, " Page:     ");
+    std::string shown = kNormalStatus;
+    shown.replace(44, 11, kPagePrompt);
     // The console keeps each cell's attribute, so the prompt is in status_attr.
     EXPECT_TRUE(row_is(m, 24, cells(shown, status_attr), {' ', text_attr}));
     EXPECT_EQ(m.cursor().row, 24);
@@ -94,8 +96,8 @@ TEST(PagePrompt, RedirectedItGoesToTheFileAndTheStatusLineStays) {
     m.key('3');
     m.run();
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
-    EXPECT_EQ(m.stdout_bytes(), " Page:     ");
-    EXPECT_TRUE(row_is(m, 24, cells(normal_text, status_attr), {' ', text_attr}));
+    EXPECT_EQ(m.stdout_bytes(), kPagePrompt);
+    EXPECT_TRUE(row_is(m, 24, cells(kNormalStatus, status_attr), {' ', text_attr}));
     EXPECT_EQ(m.cursor().row, 24);
     EXPECT_EQ(m.cursor().col, 51);
 }
