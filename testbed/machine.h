@@ -30,7 +30,11 @@ inline constexpr uint8_t f1 = 0x3B, f2 = 0x3C, f3 = 0x3D, f4 = 0x3E, f5 = 0x3F, 
                          f9 = 0x43, f10 = 0x44;
 inline constexpr uint8_t home = 0x47, up = 0x48, pgup = 0x49, left = 0x4B, right = 0x4D, end = 0x4F, down = 0x50,
                          pgdn = 0x51, insert = 0x52, del = 0x53;
-inline constexpr uint8_t alt_f = 0x21, alt_h = 0x23, alt_m = 0x32, alt_2 = 0x79, shift_f6 = 0x59;
+inline constexpr uint8_t f11 = 0x85, f12 = 0x86;
+inline constexpr uint8_t alt_f = 0x21, alt_h = 0x23, alt_m = 0x32, alt_2 = 0x79, alt_esc = 0x01, alt_enter = 0x1C,
+                         shift_f6 = 0x59, shift_tab = 0x0F;
+// Alt-]: its scan code is ESC's character, so the viewer quits on it.
+inline constexpr uint8_t alt_right_bracket = 0x1B;
 }  // namespace scan
 
 inline constexpr uint16_t colour_text_segment = 0xB800;

@@ -163,10 +163,6 @@ inline Input keys(std::string bytes) { return {Input::Kind::keys, std::move(byte
 inline Input extended(uint8_t scan) { return keys(std::string(1, '\0') + char(scan)); }
 
 inline constexpr uint8_t kEsc = 0x1B;  // the ESC key's character, and the code the right button gives
-// Extended keys that testbed::scan does not name (yet): F11, F12, Alt-Esc,
-// Shift-Tab, Alt-Enter, and Alt-], whose scan code 1Bh quits like ESC.
-inline constexpr uint8_t kF11 = 0x85, kF12 = 0x86, kAltEsc = 0x01, kShiftTab = 0x0F, kAltEnter = 0x1C,
-                         kAltRightBracket = 0x1B;
 
 inline std::string describe(const Input& in) {
     switch (in.kind) {
@@ -325,7 +321,7 @@ private:
         const bool field = wait_ == Wait::page_field || wait_ == Wait::find_field;
         const unsigned way = field ? 2 : rng_.below(3);
         if (way == 0) return {Input::Kind::press_right};
-        if (way == 1) return extended(kAltRightBracket);
+        if (way == 1) return extended(testbed::scan::alt_right_bracket);
         return keys(std::string(1, char(kEsc)));
     }
 
@@ -335,7 +331,7 @@ private:
         using namespace testbed::scan;
         static const uint8_t named[] = {f1, f2, f3, f7, f8, alt_f, alt_h};
         static const uint8_t unnamed[] = {
-            f4, f5, f6, f9, f10, left, right, insert, del, shift_f6, alt_2, kF11, kF12, kAltEsc, kShiftTab, kAltEnter};
+            f4, f5, f6, f9, f10, left, right, insert, del, shift_f6, alt_2, f11, f12, alt_esc, shift_tab, alt_enter};
         static const uint8_t navigation[] = {pgdn, pgup, up, down, home, end};
         const bool dear = plan_.lines > 1000;  // a clone or print of 6144 lines costs millions
         const unsigned roll = rng_.below(100);
@@ -420,7 +416,7 @@ private:
                 case 0:
                     return {Input::Kind::press_right};
                 case 1:
-                    return extended(kAltRightBracket);
+                    return extended(testbed::scan::alt_right_bracket);
                 default:
                     return keys(std::string(1, char(kEsc)));
             }
