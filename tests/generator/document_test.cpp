@@ -9,6 +9,7 @@ using namespace std::string_literals;
 using Records = std::vector<std::string>;
 
 struct SplitCase {
+    const char* name;
     std::string text;
     Records records;
 };
@@ -24,23 +25,25 @@ TEST_P(LineSplitting, GivesTheRecords) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         LineSplitting,
-                         testing::Values(SplitCase{"", {}},
-                                         SplitCase{"one", {"one"}},
-                                         SplitCase{"one\ntwo\n", {"one", "two"}},
-                                         SplitCase{"one\r\ntwo\r\n", {"one", "two"}},
-                                         SplitCase{"one\r\ntwo", {"one", "two"}},
-                                         // An empty line, with or without its CR, is one blank.
-                                         SplitCase{"\n", {" "}},
-                                         SplitCase{"a\n\nb\r\n\r\nc\n", {"a", " ", "b", " ", "c"}},
-                                         // Only the CR right before an LF ends a line; others are bytes.
-                                         SplitCase{"a\rb\n", {"a\rb"}},
-                                         SplitCase{"a\r\r\n", {"a\r"}},
-                                         SplitCase{"\r", {"\r"}},
-                                         // TAB, NUL and every other control byte pass through.
-                                         SplitCase{"\t \0Psalms  23\n\x01\x1F\x7F\n"s,
-                                                   {"\t \0Psalms  23"s, "\x01\x1F\x7F"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Document,
+    LineSplitting,
+    testing::Values(SplitCase{"empty_file", "", {}},
+                    SplitCase{"no_line_end", "one", {"one"}},
+                    SplitCase{"lf", "one\ntwo\n", {"one", "two"}},
+                    SplitCase{"cr_lf", "one\r\ntwo\r\n", {"one", "two"}},
+                    SplitCase{"cr_lf_then_no_line_end", "one\r\ntwo", {"one", "two"}},
+                    // An empty line, with or without its CR, is one blank.
+                    SplitCase{"lone_empty_line", "\n", {" "}},
+                    SplitCase{"empty_lines_with_and_without_cr", "a\n\nb\r\n\r\nc\n", {"a", " ", "b", " ", "c"}},
+                    // Only the CR right before an LF ends a line; others are bytes.
+                    SplitCase{"cr_inside_a_line", "a\rb\n", {"a\rb"}},
+                    SplitCase{"cr_before_the_cr_lf", "a\r\r\n", {"a\r"}},
+                    SplitCase{"lone_cr", "\r", {"\r"}},
+                    // TAB, NUL and every other control byte pass through.
+                    SplitCase{
+                        "control_bytes", "\t \0Psalms  23\n\x01\x1F\x7F\n"s, {"\t \0Psalms  23"s, "\x01\x1F\x7F"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp437Document, BytesStandAsTheyAre) {
     EXPECT_EQ(read_document("doc.txt", "\xE0\xE1\xE2\xFF\x80\xC4\xDA\n", Encoding::cp437),
