@@ -73,6 +73,7 @@ TEST(Utf8Document, MarkerCharactersBecomeMarkerBytes) {
 }
 
 struct AutomaticCase {
+    const char* name;
     std::string text;
     Encoding read_as;
 };
@@ -84,7 +85,7 @@ class AutomaticEncoding : public testing::TestWithParam<AutomaticCase> {};
 // The whole file decides: valid UTF-8 with a byte of 80h or above is
 // converted, anything else stands as it is.
 TEST_P(AutomaticEncoding, ReadsTheFileAsItsBytesSay) {
-    const auto& [text, read_as] = GetParam();
+    const auto& [name, text, read_as] = GetParam();
     EXPECT_EQ(resolve_encoding(text, Encoding::automatic), read_as);
     EXPECT_EQ(read_document("doc.txt", text, Encoding::automatic), read_document("doc.txt", text, read_as));
     // A forced encoding is not second-guessed.
@@ -92,20 +93,22 @@ TEST_P(AutomaticEncoding, ReadsTheFileAsItsBytesSay) {
     EXPECT_EQ(resolve_encoding(text, Encoding::utf8), Encoding::utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         AutomaticEncoding,
-                         testing::Values(AutomaticCase{"", Encoding::cp437},
-                                         AutomaticCase{"plain\t\0text\r\n"s, Encoding::cp437},
-                                         AutomaticCase{"Caf\u00E9\n", Encoding::utf8},
-                                         AutomaticCase{"\u2554\u2550\u2557\n\u03B1x\u03B1\n", Encoding::utf8},
-                                         // Code page 437 bytes: caf\x82, markers, a box corner.
-                                         AutomaticCase{"caf\x82\n", Encoding::cp437},
-                                         AutomaticCase{"\xE0marked\xE0\n", Encoding::cp437},
-                                         AutomaticCase{"\xC9\xCD\xBB\n", Encoding::cp437},
-                                         // One bad sequence anywhere makes the whole file code page 437.
-                                         AutomaticCase{"Caf\u00E9\n\n\xE9t\u00E9\n", Encoding::cp437},
-                                         AutomaticCase{"Caf\xC3", Encoding::cp437},
-                                         AutomaticCase{"\xC0\xAF", Encoding::cp437}));
+INSTANTIATE_TEST_SUITE_P(
+    Document,
+    AutomaticEncoding,
+    testing::Values(AutomaticCase{"empty_file", "", Encoding::cp437},
+                    AutomaticCase{"ascii_with_tab_and_nul", "plain\t\0text\r\n"s, Encoding::cp437},
+                    AutomaticCase{"utf8_cafe", "Caf\u00E9\n", Encoding::utf8},
+                    AutomaticCase{"utf8_box_and_greek", "\u2554\u2550\u2557\n\u03B1x\u03B1\n", Encoding::utf8},
+                    // Code page 437 bytes: caf\x82, markers, a box corner.
+                    AutomaticCase{"cp437_cafe", "caf\x82\n", Encoding::cp437},
+                    AutomaticCase{"cp437_markers", "\xE0marked\xE0\n", Encoding::cp437},
+                    AutomaticCase{"cp437_box_corner", "\xC9\xCD\xBB\n", Encoding::cp437},
+                    // One bad sequence anywhere makes the whole file code page 437.
+                    AutomaticCase{"utf8_then_a_bad_sequence", "Caf\u00E9\n\n\xE9t\u00E9\n", Encoding::cp437},
+                    AutomaticCase{"cut_short_sequence", "Caf\xC3", Encoding::cp437},
+                    AutomaticCase{"overlong_form", "\xC0\xAF", Encoding::cp437}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
     const char* name;
