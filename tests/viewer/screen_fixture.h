@@ -55,13 +55,6 @@ inline Cells operator+(Cells a, const Cells& b) {
     return a;
 }
 
-// `count` cells of the row from `col` on.
-inline Cells row_cells(const testbed::Machine& m, int row, int col = 0, int count = 80) {
-    Cells out;
-    for (int c = col; c < col + count; ++c) out.push_back(m.cell(row, c));
-    return out;
-}
-
 // The row from column 0 holds `expected`, and the rest of it `rest`.
 inline ::testing::AssertionResult row_is(const testbed::Machine& m,
                                          int row,
