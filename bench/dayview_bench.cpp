@@ -5,7 +5,7 @@
 // document (6144 lines), each beside the least that its work needs.
 #include "dayview/generator.hpp"
 #include "documents.h"
-#include "machine.h"
+#include "testbed/machine.h"
 
 #include <cstdio>
 #include <stdexcept>

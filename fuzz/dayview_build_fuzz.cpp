@@ -6,7 +6,7 @@
 // virtual PC with "/s" the document's lines, TABs expanded, page by page.
 #include "oracle.h"
 #include "dayview/generator.hpp"
-#include "machine.h"
+#include "testbed/machine.h"
 #include "dayview-build/options.hpp"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Inside the virtual PC: the state every service shares, and the register
-// helpers the services answer through. Not for tests; they use machine.h.
+// helpers the services answer through. Not for tests; they use testbed/machine.h.
 #pragma once
 
-#include "machine.h"
+#include "testbed/machine.h"
 
 #include <unicorn/unicorn.h>
 

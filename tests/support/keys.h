@@ -3,7 +3,7 @@
 // of a key script ("pgdn*3 3 enter").
 #pragma once
 
-#include "machine.h"
+#include "testbed/machine.h"
 
 #include <charconv>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // service with chosen registers and read what came back.
 #pragma once
 
-#include "machine.h"
+#include "testbed/machine.h"
 
 #include <cstdint>
 #include <string_view>

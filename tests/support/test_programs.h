@@ -2,7 +2,7 @@
 // same MZ form as a dayview build, with their symbols.
 #pragma once
 
-#include "machine.h"
+#include "testbed/machine.h"
 
 #include <cstdint>
 #include <string_view>

@@ -3,7 +3,7 @@
 // the checks that every run must pass.
 #pragma once
 
-#include "machine.h"
+#include "testbed/machine.h"
 
 #include "dayview/generator.hpp"
 

@@ -4,7 +4,7 @@
 // and a failure prints the whole screen.
 #pragma once
 
-#include "machine.h"
+#include "testbed/machine.h"
 
 #include <gtest/gtest.h>
 
