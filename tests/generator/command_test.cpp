@@ -512,93 +512,36 @@ TEST_F(Command, DashReadsStandardInput) {
     EXPECT_EQ(files(), (std::vector<std::string>{"bad.txt", "in.exe", "in.txt"}));
 }
 
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
 // Each form getopt_long takes writes the very build the plain form writes.
 TEST_F(Command, TakesEveryFormOfTheOptions) {
     write("doc.txt", "Caf\u00E9 *x*\n");
     write("-doc.txt", "Caf\u00E9 *x*\n");
-    const std::vector<std::string> plain = {"--encoding",
-                                            "utf-8",
-                                            "--clone-name",
-                                            "x.doc",
-                                            "--text-attr",
-                                            "07",
-                                            "--status-attr",
-                                            "70",
-                                            "--mark1",
-                                            "2A:1E",
-                                            "--mark2",
-                                            "B1:2F",
-                                            "--mark3",
-                                            "B2:3",
-                                            "doc.txt",
-                                            "-o",
-                                            "B.EXE"};
-    ASSERT_EQ(run(plain).status, 0);
+    // clang-format off
+    const std::vector<std::string> settings = {
+        "--encoding", "utf-8", "--clone-name", "x.doc", "--text-attr", "07", "--status-attr", "70",
+        "--mark1", "2A:1E", "--mark2", "B1:2F", "--mark3", "B2:3"};
+    // clang-format on
+    ASSERT_EQ(run(joined(settings, {"doc.txt", "-o", "B.EXE"})).status, 0);
     const auto expected = bytes_of("B.EXE");
     EXPECT_EQ(read_build_info(expected).records, std::vector<std::string>{"Caf\x82 *x*"});
+    // clang-format off
     const std::vector<std::vector<std::string>> forms = {
         // A long option's value after '='.
-        {"--encoding=utf-8",
-         "--clone-name=x.doc",
-         "--text-attr=07",
-         "--status-attr=70",
-         "--mark1=2A:1E",
-         "--mark2=B1:2F",
-         "--mark3=B2:3",
-         "doc.txt",
-         "--output=B.EXE"},
+        {"--encoding=utf-8", "--clone-name=x.doc", "--text-attr=07", "--status-attr=70", "--mark1=2A:1E",
+         "--mark2=B1:2F", "--mark3=B2:3", "doc.txt", "--output=B.EXE"},
         // The short option's value joined to it, the input first.
-        {"doc.txt",
-         "-oB.EXE",
-         "--encoding",
-         "utf-8",
-         "--clone-name",
-         "x.doc",
-         "--text-attr",
-         "07",
-         "--status-attr",
-         "70",
-         "--mark1",
-         "2A:1E",
-         "--mark2",
-         "B1:2F",
-         "--mark3",
-         "B2:3"},
+        joined({"doc.txt", "-oB.EXE"}, settings),
         // Unique abbreviations, with a blank or '='.
-        {"--enc",
-         "utf-8",
-         "--clone=x.doc",
-         "--te",
-         "07",
-         "--st=70",
-         "--mark1",
-         "2A:1E",
-         "--mark2",
-         "B1:2F",
-         "--mark3",
-         "B2:3",
-         "--out",
-         "B.EXE",
-         "doc.txt"},
+        {"--enc", "utf-8", "--clone=x.doc", "--te", "07", "--st=70", "--mark1", "2A:1E", "--mark2", "B1:2F",
+         "--mark3", "B2:3", "--out", "B.EXE", "doc.txt"},
         // "--" ends the options: what follows is the input, dash and all.
-        {"--encoding",
-         "utf-8",
-         "--clone-name",
-         "x.doc",
-         "--text-attr",
-         "07",
-         "--status-attr",
-         "70",
-         "--mark1",
-         "2A:1E",
-         "--mark2",
-         "B1:2F",
-         "--mark3",
-         "B2:3",
-         "-o",
-         "B.EXE",
-         "--",
-         "-doc.txt"}};
+        joined(settings, {"-o", "B.EXE", "--", "-doc.txt"})};
+    // clang-format on
     for (const auto& args : forms) {
         fs::remove(dir_ / "B.EXE");
         const Outcome r = run(args);
