@@ -94,7 +94,7 @@ void build_and_check(std::string_view options_line, std::string_view text) {
 
     std::vector<std::string> records;
     try {
-        records = dayview::read_document(kInput, text, options.encoding);
+        records = dayview::read_document(kInput, text, options.encoding, options.settings);
         dayview::validate(kInput, records, options.settings);
     } catch (const dayview::BuildError& e) {
         require(std::string_view(e.what()).rfind(std::string(kInput) + ": ", 0) == 0,

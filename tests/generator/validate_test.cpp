@@ -45,10 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LimitCase{"NoLine", {}, {"doc.txt: ", "no line", "1 to 6144"}},
         LimitCase{"TooManyLines", Records(6145, "x"), {"doc.txt: line 6145: ", "more than 6144 lines"}},
-        LimitCase{"LongerThan254", {"a", "b", std::string(255, 'x')}, {"doc.txt: line 3: ", "255 bytes", "254"}},
-        LimitCase{"EmptyRecord", {"a", ""}, {"doc.txt: line 2: ", "0 bytes", "1 to 254"}},
-        LimitCase{"ExpandsPast128", {std::string(129, 'x')}, {"doc.txt: line 1: ", "expands to 129", "128"}},
-        LimitCase{"TabsPast128", {"a", std::string(16, '\t') + "x"}, {"doc.txt: line 2: ", "expands to 129", "128"}}),
+        // Past the length byte's 254, a line is past the 128 that holds.
+        LimitCase{"LongerThan254",
+                  {"a", "b", std::string(255, 'x')},
+                  {"doc.txt: line 3: 255 bytes; a line holds at most 128 bytes"}},
+        LimitCase{"EmptyRecord", {"a", ""}, {"doc.txt: line 2: ", "empty record", "at least 1 byte"}},
+        LimitCase{"LongerThan128", {std::string(129, 'x')}, {"doc.txt: line 1: 129 bytes; a line holds at most 128"}},
+        LimitCase{"TabsPast128",
+                  {"a", std::string(16, '\t') + "x"},
+                  {"doc.txt: line 2: 129 bytes with its 16 TABs expanded to 8 blanks each; a line holds at most 128"}}),
     [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 // The image may reach 61182 bytes: FFFEh less the 4096-byte stack reserve

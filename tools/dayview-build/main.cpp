@@ -10,6 +10,7 @@
 #include "dayview/generator.hpp"
 #include "dayview/hex.hpp"
 #include "dayview-build/options.hpp"
+#include "document_safety.hpp"
 #include "dayview/write_file.hpp"
 
 namespace {
@@ -31,57 +32,60 @@ std::string help_text() {
                "       dayview-build --info BUILD.EXE\n"
                "\n"
                "Writes a DOS program that shows the text document INPUT on the 80x25 text\n"
-               "screen. Each line of INPUT (ended by LF or CR LF) becomes one line of the\n"
-               "document; an empty line becomes a single blank. TAB shows as 8 blanks.\n"
+               "screen; INPUT - reads the document from standard input. Each line of INPUT\n"
+               "(ended by LF or CR LF) becomes one line of the document; an empty line\n"
+               "becomes a single blank. TAB shows as 8 blanks.\n"
                "\n"
-               "Options:\n"
-               "  -o, --output FILE        the build to write\n"
-               "  --encoding auto|cp437|utf-8\n"
+               "Options (a long option takes its value after a blank or '='):\n"
+               "  -o, --output=FILE        the build to write; never INPUT itself\n"
+               "  --encoding=auto|cp437|utf-8\n"
                "                           how INPUT is encoded (default auto: a file that is\n"
                "                           valid UTF-8 and holds a byte of 80h or above is\n"
                "                           converted to code page 437, any other taken as its\n"
                "                           bytes stand); cp437 and utf-8 force one or the other\n"
-               "  --clone-name NAME        the file the program's Clone command writes\n"
-               "                           (default: OUTPUT's base name with .TXT): a plain DOS\n"
-               "                           8.3 name of at most ") +
+               "  --clone-name=NAME        the file the program's Clone command writes\n"
+               "                           (default: OUTPUT's base name with .TXT): a DOS name\n"
+               "                           of 1 to 8 characters, optionally a point and 1 to 3\n"
+               "                           more, at most ") +
            std::to_string(dayview::kMaxCloneName) +
-           " characters, kept in upper case\n"
-           "                           as DOS keeps names\n"
-           "  --text-attr HH           attribute of the text (default " +
+           " in all, kept in upper case as DOS\n"
+           "                           keeps names\n"
+           "  --text-attr=HH           attribute of the text (default " +
            byte(defaults.text_attr) +
            ")\n"
-           "  --status-attr HH         attribute of the status line (default " +
+           "  --status-attr=HH         attribute of the status line (default " +
            byte(defaults.status_attr) +
            ")\n"
-           "  --mark1 CC:AA            marker byte CC turns attribute AA on and off\n"
+           "  --mark1=CC:AA            marker byte CC turns attribute AA on and off\n"
            "                           (default " +
            marker(defaults.mark1_char, defaults.mark1_attr) +
            ")\n"
-           "  --mark2 CC:AA            (default " +
+           "  --mark2=CC:AA            (default " +
            marker(defaults.mark2_char, defaults.mark2_attr) +
            ")\n"
-           "  --mark3 CC:AA            (default " +
+           "  --mark3=CC:AA            (default " +
            marker(defaults.mark3_char, defaults.mark3_attr) +
            ")\n"
            "  --info BUILD.EXE         show the settings and layout of a build\n"
            "  -h, --help               show this text\n"
            "  --version                show the version\n"
-           "Attributes are PC text attributes in hex (background, foreground).\n"
+           "Attributes are PC text attributes in hex (background, foreground). A UTF-8\n"
+           "character that would land on a marker byte is refused.\n"
            "\n"
            "Limits: 1 to " +
-           std::to_string(dayview::kMaxLines) + " lines of 1 to " + std::to_string(dayview::kMaxRecordLength) +
-           " bytes, each at most " + std::to_string(dayview::kMaxExpandedLength) +
-           " bytes with its TABs\n"
-           "expanded; the program with its document at most " +
-           std::to_string(dayview::kImageLimit) + " bytes, which keeps\n" + std::to_string(dayview::kStackReserve) +
-           " bytes for the stack below FFFEh in its 64 KB segment. A line wider than\n"
-           "80 cells (a TAB counts 8) is reported as a warning. Nothing is written when a\n"
-           "limit is broken.\n"
+           std::to_string(dayview::kMaxLines) + " lines; a line at most " +
+           std::to_string(dayview::kMaxExpandedLength) +
+           " bytes, each TAB counted as 8; the\n"
+           "program with its document at most " +
+           std::to_string(dayview::kImageLimit) + " bytes, which keeps " + std::to_string(dayview::kStackReserve) +
+           " bytes for the\n"
+           "stack below FFFEh in its 64 KB segment. A line wider than 80 cells (a TAB\n"
+           "counts 8) is reported as a warning. Nothing is written when a limit is broken.\n"
            "\n"
            "Exit status: 0 done, 1 refused or failed, 2 command line not understood.\n";
 }
 
-// Where the document starts, as the build and --info report it.
+// Where the document starts, as --info reports it.
 std::string layout_text(std::size_t document_start) {
     return "the viewer's code and data take " + std::to_string(document_start - dayview::kViewerCodeOffset) +
            " bytes from image offset " + dayview::hex(dayview::kViewerCodeOffset, 4) +
@@ -90,35 +94,47 @@ std::string layout_text(std::size_t document_start) {
            "h)";
 }
 
-// Reads a whole file; throws a BuildError naming it when it cannot.
-std::string read_file(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) throw dayview::BuildError("cannot open " + path + ": " + std::strerror(errno));
+// Reads a whole file, or standard input for kStandardInput; throws a
+// BuildError naming it when it cannot.
+std::string read_input(const std::string& path, const std::string& name) {
+    const bool standard_input = path == kStandardInput;
+    std::FILE* in = standard_input ? stdin : std::fopen(path.c_str(), "rb");
+    if (!in) throw dayview::BuildError("cannot open " + name + ": " + std::strerror(errno));
     std::string bytes;
     char buffer[65536];
     std::size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, count);
+    const int read_errno = errno;
     const bool failed = std::ferror(in);
-    std::fclose(in);
-    if (failed) throw dayview::BuildError("cannot read " + path);
+    if (!standard_input) std::fclose(in);
+    if (failed) throw dayview::BuildError("cannot read " + name + ": " + std::strerror(read_errno));
     return bytes;
 }
 
 void build(const Options& options) {
-    const std::string text = read_file(options.input);
+    const bool standard_input = options.input == kStandardInput;
+    const std::string name = standard_input ? "standard input" : options.input;
+    const std::string text = read_input(options.input, name);
+    if (!standard_input) {
+        refuse_output_over_input(options.input, options.output);
+        if (options.clone_name_from_output) {
+            refuse_clone_over_input(options.input, options.output, options.settings.doc_file_name);
+        }
+    }
     const dayview::Encoding encoding = dayview::resolve_encoding(text, options.encoding);
-    const auto records = dayview::read_document(options.input, text, encoding);
-    for (const auto& warning : dayview::validate(options.input, records, options.settings)) {
+    const auto records = dayview::read_document(name, text, encoding, options.settings);
+    for (const auto& warning : dayview::validate(name, records, options.settings)) {
         std::cerr << kProgram << ": warning: " << warning.message << '\n';
     }
     const auto file = dayview::assemble_build(records, options.settings);
     const std::string failure = write_file_atomically(options.output, file);
     if (!failure.empty()) throw dayview::BuildError(failure);
+    const std::size_t image_size = file.size() - dayview::kMzHeaderSize;
     std::cout << "wrote " << options.output << ": " << records.size() << (records.size() == 1 ? " line" : " lines")
               << (encoding == dayview::Encoding::utf8 ? " (UTF-8, converted to code page 437)"
                                                       : " (code page 437, bytes as they stand)")
-              << ", image " << file.size() - dayview::kMzHeaderSize << " bytes; "
-              << layout_text(dayview::embedded_viewer().size()) << '\n';
+              << ", " << file.size() << " bytes; room for " << dayview::kImageLimit - image_size
+              << " more bytes of text\n";
 }
 
 // One line of --info: its label in a column of its own.
@@ -143,7 +159,7 @@ std::string field_text(const dayview::SettingsField& field, const dayview::Build
 }
 
 void show_info(const std::string& path) {
-    const std::string bytes = read_file(path);
+    const std::string bytes = read_input(path, path);
     dayview::BuildInfo info;
     try {
         info = dayview::read_build_info(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));

@@ -31,11 +31,8 @@ void get_field(std::span<const std::uint8_t> image, const SettingsField& field, 
             info.line_count = static_cast<std::uint16_t>(at[0] | at[1] << 8);
             break;
         case FieldForm::attr:
-            info.settings.*field.attr = at[0];
-            break;
         case FieldForm::marker:
-            info.settings.*field.attr = at[0];
-            info.settings.*field.character = at[1];
+            for (std::size_t i = 0; i < field.width; ++i) info.settings.*field.byte_settings()[i] = at[i];
             break;
         case FieldForm::name:
             info.settings.doc_file_name.assign(at.begin(), std::find(at.begin(), at.end(), 0));

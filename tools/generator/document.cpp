@@ -1,5 +1,6 @@
 // Reading a document: lines into line records, UTF-8 into code page 437.
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "cp437.hpp"
@@ -50,7 +51,27 @@ std::string where(std::string_view file_name, std::size_t line, std::size_t colu
     return std::string(file_name) + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
 }
 
-std::string utf8_to_cp437(std::string_view file_name, std::size_t line_number, std::string_view line) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A character as the messages quote it: U+00DF "ß".
+std::string quoted(char32_t c, std::string_view utf8) {
+    const int digits = c > 0xFFFFF ? 6 : c > 0xFFFF ? 5 : 4;
+    return "U+" + hex(c, digits) + " \"" + std::string(utf8) + "\"";
+}
+
+// The marker a converted byte would act as, in the order the viewer tests
+// them; ASCII bytes never reach here, as a marker there is the author's.
+std::optional<int> marker_number(std::uint8_t byte, const Settings& settings) {
+    const std::array<std::uint8_t, 3> markers = {settings.mark1_char, settings.mark2_char, settings.mark3_char};
+    const auto found = std::find(markers.begin(), markers.end(), byte);
+    if (found == markers.end()) return std::nullopt;
+    return static_cast<int>(found - markers.begin()) + 1;
+}
+
+std::string utf8_to_cp437(std::string_view file_name,
+                          std::size_t line_number,
+                          std::string_view line,
+                          const Settings& settings) {
     std::string out;
     std::size_t pos = 0;
     for (std::size_t column = 1; pos < line.size(); ++column) {
@@ -60,11 +81,18 @@ std::string utf8_to_cp437(std::string_view file_name, std::size_t line_number, s
             throw BuildError(where(file_name, line_number, column) + "not valid UTF-8 (byte " +
                              hex(static_cast<unsigned char>(line[start]), 2) + "h)");
         }
+        const std::string_view character = line.substr(start, pos - start);
         const auto converted = cp437_from_unicode(*c);
         if (!converted) {
-            const int digits = *c > 0xFFFFF ? 6 : *c > 0xFFFF ? 5 : 4;
-            throw BuildError(where(file_name, line_number, column) + "U+" + hex(*c, digits) + " \"" +
-                             std::string(line.substr(start, pos - start)) + "\" has no code page 437 form");
+            throw BuildError(where(file_name, line_number, column) + quoted(*c, character) +
+                             " has no code page 437 form");
+        }
+        if (const auto marker = *c >= 0x80 ? marker_number(*converted, settings) : std::nullopt) {
+            const std::string option = "--mark" + std::to_string(*marker);
+            throw BuildError(where(file_name, line_number, column) + quoted(*c, character) + " is code page 437 byte " +
+                             hex(*converted, 2) + "h, the build's mark" + std::to_string(*marker) +
+                             " marker byte, which would switch the colour instead of showing the character; use " +
+                             option + " to choose another marker byte");
         }
         out += static_cast<char>(*converted);
     }
@@ -84,8 +112,13 @@ Encoding resolve_encoding(std::string_view text, Encoding encoding) {
     return Encoding::utf8;
 }
 
-std::vector<std::string> read_document(std::string_view file_name, std::string_view text, Encoding encoding) {
+std::vector<std::string> read_document(std::string_view file_name,
+                                       std::string_view text,
+                                       Encoding encoding,
+                                       const Settings& settings) {
     const bool utf8 = resolve_encoding(text, encoding) == Encoding::utf8;
+    // Some editors start a UTF-8 file with a byte-order mark; it is no text.
+    if (utf8 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::vector<std::string> records;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -97,7 +130,7 @@ std::vector<std::string> read_document(std::string_view file_name, std::string_v
             --end;
         }
         const std::string_view line = text.substr(start, end - start);
-        std::string record = utf8 ? utf8_to_cp437(file_name, records.size() + 1, line) : std::string(line);
+        std::string record = utf8 ? utf8_to_cp437(file_name, records.size() + 1, line, settings) : std::string(line);
         records.push_back(record.empty() ? std::string(" ") : std::move(record));
         start = next;
     }

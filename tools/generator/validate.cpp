@@ -33,9 +33,8 @@ std::string upper_case(std::string_view text) {
     return upper;
 }
 
-std::size_t expanded_length(std::string_view record) {
-    return record.size() +
-           (kTabExpansion - 1) * static_cast<std::size_t>(std::count(record.begin(), record.end(), '\t'));
+std::size_t tab_count(std::string_view record) {
+    return static_cast<std::size_t>(std::count(record.begin(), record.end(), '\t'));
 }
 
 std::string at_line(std::string_view file_name, std::size_t line) {
@@ -96,15 +95,16 @@ std::vector<Warning> validate(std::string_view file_name,
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::string_view record = records[i];
         const std::size_t line = i + 1;
-        if (record.empty() || record.size() > kMaxRecordLength) {
-            throw BuildError(at_line(file_name, line) + std::to_string(record.size()) + " bytes; a line holds 1 to " +
-                             std::to_string(kMaxRecordLength) + " bytes");
-        }
-        const std::size_t expanded = expanded_length(record);
+        if (record.empty())
+            throw BuildError(at_line(file_name, line) + "an empty record; a line holds at least 1 byte");
+        const std::size_t tabs = tab_count(record);
+        const std::size_t expanded = record.size() + (kTabExpansion - 1) * tabs;
         if (expanded > kMaxExpandedLength) {
-            throw BuildError(at_line(file_name, line) + "expands to " + std::to_string(expanded) +
-                             " bytes (a TAB is 8 blanks); the viewer's line buffer holds " +
-                             std::to_string(kMaxExpandedLength));
+            const std::string size = tabs == 0 ? std::to_string(record.size()) + " bytes"
+                                               : std::to_string(expanded) + " bytes with its " + std::to_string(tabs) +
+                                                     (tabs == 1 ? " TAB" : " TABs") + " expanded to 8 blanks each";
+            throw BuildError(at_line(file_name, line) + size + "; a line holds at most " +
+                             std::to_string(kMaxExpandedLength) + " bytes");
         }
         image_size += 1 + record.size();
         if (image_size > kImageLimit) {
@@ -113,10 +113,16 @@ std::vector<Warning> validate(std::string_view file_name,
                              " bytes for the stack below FFFEh");
         }
         if (expanded > kScreenColumns) {
-            warnings.push_back({line,
-                                at_line(file_name, line) + std::to_string(expanded) +
-                                    " cells wide (a TAB is 8); a screen row holds " + std::to_string(kScreenColumns) +
-                                    " and the viewer does not fold lines"});
+            // The viewer does not stop at column 80: the rest goes on into
+            // the next row, and the next line is drawn over its start.
+            const std::size_t spilled = expanded - kScreenColumns;
+            warnings.push_back(
+                {line,
+                 at_line(file_name, line) + std::to_string(expanded) + " cells wide (a TAB counts 8); the screen has " +
+                     std::to_string(kScreenColumns) + " columns, so " +
+                     (spilled == 1 ? "the last cell spills" : "the last " + std::to_string(spilled) + " cells spill") +
+                     " onto the start of the next row, partly hidden under the next line (on a "
+                     "page's bottom row, over the status line)"});
         }
     }
     return warnings;

@@ -11,10 +11,11 @@
 
 std::string write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     // A random suffix and exclusive creation keep two runs from sharing a
-    // temporary file.
+    // temporary file. The messages name the file the user asked for: the
+    // temporary one is ours and never stays behind.
     const std::string temp = path + "." + dayview::hex(std::random_device{}(), 8) + ".tmp";
     std::FILE* out = std::fopen(temp.c_str(), "wbx");
-    if (!out) return "cannot create " + temp + ": " + std::strerror(errno);
+    if (!out) return "cannot create " + path + ": " + std::strerror(errno);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     const int write_errno = errno;
     const bool closed = std::fclose(out) == 0;
@@ -22,13 +23,13 @@ std::string write_file_atomically(const std::string& path, std::span<const std::
     std::error_code ignored;
     if (!written || !closed) {
         std::filesystem::remove(temp, ignored);
-        return "cannot write " + temp + ": " + std::strerror(written ? close_errno : write_errno);
+        return "cannot write " + path + ": " + std::strerror(written ? close_errno : write_errno);
     }
     std::error_code renamed;
     std::filesystem::rename(temp, path, renamed);
     if (renamed) {
         std::filesystem::remove(temp, ignored);
-        return "cannot rename " + temp + " to " + path + ": " + renamed.message();
+        return "cannot write " + path + ": " + renamed.message();
     }
     return {};
 }

@@ -27,8 +27,9 @@ inline constexpr std::size_t kMzHeaderSize = 0x40;
 
 // Limits of a document the viewer can show.
 inline constexpr std::size_t kMaxLines = 6144;
-inline constexpr std::size_t kMaxRecordLength = 254;
-inline constexpr std::size_t kMaxExpandedLength = 128;  // the viewer's tab_buffer
+// The viewer's tab_buffer. A record's length byte would allow 254, but no
+// record that long fits the buffer once its TABs are expanded.
+inline constexpr std::size_t kMaxExpandedLength = 128;
 inline constexpr std::size_t kTabExpansion = 8;
 inline constexpr std::size_t kScreenColumns = 80;
 // The stack starts at FFFEh and grows down towards the document's end; keep
@@ -70,6 +71,10 @@ struct SettingsField {
     FieldForm form;
     std::uint8_t Settings::*attr = nullptr;       // attr and marker
     std::uint8_t Settings::*character = nullptr;  // marker
+
+    // The settings an attr or marker field holds, in the order of its
+    // bytes: the attribute first, then a marker's byte.
+    constexpr std::array<std::uint8_t Settings::*, 2> byte_settings() const { return {attr, character}; }
 };
 
 inline constexpr SettingsField kCloneNameField = {"clone name", 0x1F, 10, FieldForm::name};
@@ -115,10 +120,15 @@ Encoding resolve_encoding(std::string_view text, Encoding encoding);
 
 // Splits a document into line records: lines end at LF, a CR right before
 // the LF is dropped, an empty line becomes a single blank; every other byte
-// passes through. Read as utf8, the text is converted to code page 437
-// first; a character without a code page 437 form (or bad UTF-8) throws a
+// passes through. Read as utf8, a byte-order mark at the start is dropped and
+// the text is converted to code page 437 first; bad UTF-8, a character
+// without a code page 437 form, or a non-ASCII character whose byte is one of
+// the settings' marker bytes (it would switch the colour, not show) throws a
 // BuildError naming the file, the line and the column.
-std::vector<std::string> read_document(std::string_view file_name, std::string_view text, Encoding encoding);
+std::vector<std::string> read_document(std::string_view file_name,
+                                       std::string_view text,
+                                       Encoding encoding,
+                                       const Settings& settings = {});
 
 // Checks the records and settings against the viewer's limits; throws the
 // first BuildError found and returns the warnings (lines wider than the
