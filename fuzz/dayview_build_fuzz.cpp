@@ -5,6 +5,7 @@
 // a build that reads back as exactly what went in, and that shows under the
 // virtual PC with "/s" the document's lines, TABs expanded, page by page.
 #include "oracle.h"
+#include "run_faults.h"
 #include "dayview/generator.hpp"
 #include "testbed/machine.h"
 #include "dayview-build/options.hpp"
@@ -66,13 +67,8 @@ void show_with_stdout_pages(const std::vector<uint8_t>& build, const dayview::Bu
     require(m.stdout_bytes() == shown, "standard output is not the document's lines");
     const std::string odd = fixtures::unexpected_services(m);
     require(odd.empty(), odd);
-    require(m.stray_writes().empty(), "a write outside the program's segment and the text buffer");
-    const uint16_t settings = dayview::kImageBase + dayview::kSettingsOffset;
-    const uint16_t document = uint16_t(dayview::kImageBase + info.document_start);
-    const uint32_t end = dayview::kImageBase + info.image_size;
-    require(m.program_writes_in(settings, settings + dayview::kSettingsSize).empty(), "the settings block was written");
-    require(m.program_writes_in(document, uint16_t(end)).empty(), "the document was written");
-    require(m.lowest_sp() >= end, "the stack reached the document");
+    const std::string faults = fixtures::run_faults(m, fixtures::protected_ranges(build));
+    require(faults.empty(), faults);
 }
 
 void build_and_check(std::string_view options_line, std::string_view text) {

@@ -3,8 +3,9 @@
 // run's folder with injectable faults, and termination.
 #include "machine_state.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
 
 namespace testbed {
 
@@ -33,12 +34,25 @@ bool Machine::State::break_check() {
     return true;
 }
 
+// DOS writes the directory entry, and with it what the file holds for any
+// other program, at the close.
+void Machine::State::close_file(uint16_t handle) {
+    const OpenFile& file = *files[handle];
+    std::ofstream out(folder / file.name, std::ios::binary | std::ios::trunc);
+    if (!out.write(file.bytes.data(), std::streamsize(file.bytes.size())))
+        throw std::runtime_error("host write to the run's folder failed");
+    files[handle].reset();
+}
+
 void Machine::State::close_files() {
-    for (int& fd : files)
-        if (fd >= 0) {
-            ::close(fd);
-            fd = -1;
-        }
+    for (uint16_t handle = 0; handle < files.size(); ++handle)
+        if (files[handle]) close_file(handle);
+}
+
+void Machine::State::note_files_open_at_idle() {
+    for (const std::optional<OpenFile>& file : files)
+        if (file && std::ranges::find(files_open_at_idle, file->name) == files_open_at_idle.end())
+            files_open_at_idle.push_back(file->name);
 }
 
 void Machine::State::create_file() {
@@ -53,11 +67,11 @@ void Machine::State::create_file() {
     std::string name = asked;
     for (char& ch : name) ch = char(std::toupper(uint8_t(ch)));
     uint16_t handle = first_file_handle;
-    while (handle < files.size() && files[handle] >= 0) ++handle;
+    while (handle < files.size() && files[handle]) ++handle;
     if (handle == files.size()) return fail(error_too_many_files);
-    const int fd = ::open((folder / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return fail(error_access_denied);
-    files[handle] = fd;
+    // The directory entry as the create leaves it: the file there, empty.
+    if (!std::ofstream(folder / name, std::ios::binary | std::ios::trunc)) return fail(error_access_denied);
+    files[handle] = OpenFile{name, {}};
     ++files_created;
     set(UC_X86_REG_AX, handle);
     set_carry(false);
@@ -66,12 +80,11 @@ void Machine::State::create_file() {
 void Machine::State::close_handle() {
     const uint16_t handle = reg(UC_X86_REG_BX);
     if (handle < first_file_handle) return set_carry(false);  // standard handles stay usable
-    if (handle >= files.size() || files[handle] < 0) {
+    if (handle >= files.size() || !files[handle]) {
         set(UC_X86_REG_AX, error_invalid_handle);
         return set_carry(true);
     }
-    ::close(files[handle]);
-    files[handle] = -1;
+    close_file(handle);
     set_carry(false);
 }
 
@@ -83,7 +96,7 @@ void Machine::State::write_handle() {
         return;
     }
     const bool is_file = handle >= first_file_handle;
-    if (is_file && (handle >= files.size() || files[handle] < 0)) {
+    if (is_file && (handle >= files.size() || !files[handle])) {
         set(UC_X86_REG_AX, error_invalid_handle);
         return set_carry(true);
     }
@@ -105,8 +118,8 @@ void Machine::State::write_handle() {
         for (const char ch : bytes) teletype(uint8_t(ch));
     else if (handle == 4)
         printer_bytes += bytes;
-    else if (!bytes.empty() && ::write(files[handle], bytes.data(), bytes.size()) != ssize_t(bytes.size()))
-        throw std::runtime_error("host write to the run's folder failed");
+    else
+        files[handle]->bytes += bytes;
     set(UC_X86_REG_AX, written);
     set_carry(false);
 }

@@ -3,6 +3,7 @@
 #include "machine_state.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace testbed {
 
@@ -55,6 +56,15 @@ void Machine::load(std::span<const uint8_t> exe, std::string_view tail) {
     for (std::size_t i = 0; i < tail.size(); ++i) s.write8(psp + 0x81 + uint32_t(i), uint8_t(tail[i]));
     s.write8(psp + 0x81 + uint32_t(tail.size()), 0x0D);
     uc_mem_write(s.uc, linear(load_segment, 0), exe.data() + header_size, image_size);
+    // DOS clears nothing behind the image: an earlier program's bytes lie
+    // there up to the top of the segment.
+    const std::vector<uint8_t>& left = s.config.leftovers;
+    const uint32_t behind = linear(load_segment, 0) + uint32_t(image_size), top = linear(psp_segment, 0) + 0x10000;
+    if (!left.empty() && behind < top) {
+        std::vector<uint8_t> bytes(top - behind);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = left[i % left.size()];
+        uc_mem_write(s.uc, behind, bytes.data(), bytes.size());
+    }
 
     s.set(UC_X86_REG_CS, uint16_t(load_segment + cs));
     s.set(UC_X86_REG_IP, ip);

@@ -2,9 +2,6 @@
 // the hooks that count, watch and dispatch, and run control.
 #include "machine_state.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -146,7 +143,6 @@ std::string to_string(Stop stop) {
 }
 
 Machine::State::State(Config c) : config(std::move(c)) {
-    files.fill(-1);
     check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "uc_open");
     check(uc_mem_map(uc, 0, memory_size, UC_PROT_ALL), "uc_mem_map");
     uc_hook hook;
@@ -187,7 +183,6 @@ Machine::State::State(Config c) : config(std::move(c)) {
 }
 
 Machine::State::~State() {
-    close_files();
     if (uc) uc_close(uc);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -281,7 +276,10 @@ RunResult Machine::run(uint64_t budget) {
             (err != UC_ERR_OK ? std::string(uc_strerror(err)) : std::string("emulation ended by itself")) + " at " + at;
     }
     s.last_stop = *s.pending_stop;
-    if (s.last_stop == Stop::idle) s.mouse_called_since_status = true;
+    if (s.last_stop == Stop::idle) {
+        s.mouse_called_since_status = true;
+        s.note_files_open_at_idle();
+    }
     return {s.last_stop, s.run_instructions, s.stop_detail};
 }
 
@@ -300,6 +298,14 @@ const std::string& Machine::printer_bytes() const { return state_->printer_bytes
 unsigned Machine::bells() const { return state_->bells; }
 const std::filesystem::path& Machine::folder() const { return state_->folder; }
 unsigned Machine::files_created() const { return state_->files_created; }
+const std::vector<std::string>& Machine::files_open_at_idle() const { return state_->files_open_at_idle; }
+
+std::vector<std::string> Machine::open_files() const {
+    std::vector<std::string> names;
+    for (const std::optional<State::OpenFile>& file : state_->files)
+        if (file) names.push_back(file->name);
+    return names;
+}
 
 std::optional<std::string> Machine::file(std::string_view dos_name) const {
     std::string name(dos_name);

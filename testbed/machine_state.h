@@ -85,7 +85,13 @@ struct Machine::State {
     std::deque<uint8_t> keys;
     std::string stdout_bytes, printer_bytes;
     std::filesystem::path folder;
-    std::array<int, 20> files{};  // host descriptors by DOS handle; -1 closed
+    // An open file as DOS holds it: its bytes reach the folder at the close.
+    struct OpenFile {
+        std::string name;
+        std::string bytes;
+    };
+    std::array<std::optional<OpenFile>, 20> files;  // by DOS handle
+    std::vector<std::string> files_open_at_idle;
     std::map<uint16_t, unsigned> writes_per_handle;
     unsigned files_created = 0;
     bool mouse_called_since_status = true;
@@ -95,7 +101,9 @@ struct Machine::State {
     void write_handle();
     void create_file();
     void close_handle();
-    void close_files();
+    void close_file(uint16_t handle);
+    void close_files();  // DOS at the program's end
+    void note_files_open_at_idle();
 
     // ---- mouse
     struct ButtonState {

@@ -6,6 +6,7 @@
 #include "testbed/machine.h"
 
 #include "dayview/generator.hpp"
+#include "run_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,19 @@ namespace dayview_test {
 
 std::vector<uint8_t> make_build(std::span<const std::string> records, const dayview::Settings& settings = {});
 
-// Segment offsets [begin, end) the program must never write.
-struct ProtectedRanges {
-    uint16_t settings_begin = 0, settings_end = 0;  // the settings block
-    uint16_t document_begin = 0, document_end = 0;  // the line records
-};
-ProtectedRanges protected_ranges(std::span<const uint8_t> build);
+using fixtures::protected_ranges;
+using fixtures::ProtectedRanges;
 
 // Loads the build with the command tail, knows the viewer's symbols, and runs
-// until the first stop (normally idle on the first page).
+// until the first stop (normally idle on the first page). Unless the config
+// lays leftovers of its own, the build's line records lie behind its image
+// once more, again and again.
 testbed::Machine start_viewer(std::span<const uint8_t> build, std::string_view tail = "", testbed::Config config = {});
 
-// No write outside the program segment and the text buffer's first 16 KB,
-// none into the settings block or the document, and the stack never below
-// the document's end.
+// The run kept to its bounds (fixtures::run_faults): no write outside the
+// program segment and the text buffer's first 16 KB, none into the settings
+// block or the document, the stack never below the document's end, and no
+// file held open once a command had finished.
 ::testing::AssertionResult memory_kept(const testbed::Machine& machine, const ProtectedRanges& ranges);
 
 }  // namespace dayview_test

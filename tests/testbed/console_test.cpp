@@ -27,7 +27,7 @@ Probe painted_screen(testbed::Config config = {}) {
     return probe;
 }
 
-TEST(TestbedConsole, TeletypeCases) {
+TEST(TestbedConsole, EachByteAsTheBiosTeletypeShowsIt) {
     struct Case {
         const char* name;
         uint8_t row, col;  // cursor before

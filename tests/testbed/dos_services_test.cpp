@@ -11,7 +11,7 @@ using testbed::Stop;
 
 constexpr uint8_t dos = 0x21;
 
-TEST(TestbedKeyboard, ReadsAndStatus) {
+TEST(TestbedKeyboard, ReadsTakeTheQueuedByteAndTheStatusCallLeavesIt) {
     Probe probe;
     probe.call(dos, {.ax = 0x0700}, "A");
     EXPECT_EQ(probe.answer().ax & 0xFF, 'A');
@@ -98,8 +98,13 @@ TEST_F(TestbedFiles, CreateWriteCloseAndTruncate) {
     EXPECT_FALSE(probe.answer().carry());
     EXPECT_EQ(probe.answer().ax, 5);
     EXPECT_EQ(write(5, "line\r\n").ax, 6);
-    EXPECT_EQ(probe.machine.file("FEB01.TXT"), "line\r\n") << "written through at once";
+    EXPECT_EQ(probe.machine.file("FEB01.TXT"), "") << "until the close, the directory entry is the create's";
+    EXPECT_EQ(probe.machine.open_files(), std::vector<std::string>{"FEB01.TXT"});
     EXPECT_FALSE(close(5).carry());
+    EXPECT_EQ(probe.machine.file("FEB01.TXT"), "line\r\n");
+    EXPECT_TRUE(probe.machine.open_files().empty());
+    EXPECT_EQ(probe.machine.files_open_at_idle(), std::vector<std::string>{"FEB01.TXT"})
+        << "the probe waited for its next request with the file open";
     EXPECT_TRUE(close(5).carry());
     EXPECT_EQ(probe.answer().ax, 6);
     EXPECT_TRUE(write(5, "x").carry());
@@ -110,6 +115,23 @@ TEST_F(TestbedFiles, CreateWriteCloseAndTruncate) {
     EXPECT_EQ(probe.machine.files_created(), 2u);
     create("..\\x.txt");
     EXPECT_TRUE(probe.answer().carry()) << "only the current directory";
+}
+
+// 20 handles a process, 5 of them taken from the start.
+TEST_F(TestbedFiles, FifteenFilesOpenAtOnceAndTheNextCreateFails) {
+    for (uint16_t i = 0; i < 15; ++i) {
+        create("F" + std::to_string(i) + ".TXT");
+        ASSERT_FALSE(probe.answer().carry()) << i;
+        EXPECT_EQ(probe.answer().ax, 5 + i);
+    }
+    create("LAST.TXT");
+    EXPECT_TRUE(probe.answer().carry());
+    EXPECT_EQ(probe.answer().ax, 4) << "too many open files";
+    EXPECT_FALSE(probe.machine.file("LAST.TXT"));
+    EXPECT_FALSE(close(9).carry());
+    create("LAST.TXT");
+    EXPECT_EQ(probe.answer().ax, 9) << "a closed handle is free again";
+    EXPECT_EQ(probe.machine.open_files().size(), 15u);
 }
 
 TEST_F(TestbedFiles, PrinterIsHandleFour) {
@@ -132,6 +154,7 @@ TEST_F(TestbedFiles, InjectedFaults) {
     EXPECT_FALSE(short_write.carry());
     EXPECT_EQ(short_write.ax, 2);
     EXPECT_EQ(write(5, "four").ax, 4);
+    close(5);
     EXPECT_EQ(probe.machine.file("CLONE.TXT"), "one thfour");
     EXPECT_TRUE(write(4, "p").carry());
     EXPECT_EQ(write(4, "q").ax, 1);
@@ -149,7 +172,8 @@ TEST_F(TestbedFiles, TerminationKeepsWhatWasWrittenAndTheReturnCode) {
     write(5, "so far");
     EXPECT_EQ(probe.call(dos, {.ax = 0x4C07}).stop, Stop::terminated);
     EXPECT_EQ(probe.machine.return_code(), 7);
-    EXPECT_EQ(probe.machine.file("KEPT.TXT"), "so far");
+    EXPECT_EQ(probe.machine.file("KEPT.TXT"), "so far") << "DOS closes the program's files at its end";
+    EXPECT_TRUE(probe.machine.open_files().empty());
     EXPECT_EQ(probe.machine.run().stop, Stop::terminated);
 }
 

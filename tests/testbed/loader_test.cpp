@@ -3,6 +3,8 @@
 #include "probe.h"
 #include "test_programs.h"
 
+#include "dayview/generator.hpp"
+
 #include <gtest/gtest.h>
 
 namespace dayview_test {
@@ -34,6 +36,18 @@ TEST(TestbedLoader, EmptyTailIsLengthZeroAndCr) {
     Probe probe;
     EXPECT_EQ(probe.machine.peek8(psp_segment, 0x80), 0);
     EXPECT_EQ(probe.machine.peek8(psp_segment, 0x81), 0x0D);
+}
+
+// DOS clears nothing behind the image: the bytes given lie there again and
+// again up to the top of the segment, or zeros when none are given.
+TEST(TestbedLoader, LeftoversBehindTheImageUpToTheTopOfTheSegment) {
+    const std::size_t image_end = dayview::kImageBase + test_program("probe").size() - dayview::kMzHeaderSize;
+    testbed::Machine left = load_test_program("probe", "", {.leftovers = {'a', 'b', 'c'}});
+    for (const std::size_t offset : {image_end, image_end + 1, image_end + 2, image_end + 3, std::size_t(0xFFFF)})
+        EXPECT_EQ(left.peek8(psp_segment, uint16_t(offset)), "abc"[(offset - image_end) % 3]) << std::hex << offset;
+    const testbed::Machine bare = load_test_program("probe");
+    EXPECT_EQ(bare.peek8(psp_segment, uint16_t(image_end)), 0);
+    EXPECT_EQ(bare.peek8(psp_segment, 0xFFFF), 0);
 }
 
 TEST(TestbedLoader, RefusesWhatItCannotLoadAsDos) {

@@ -5,6 +5,7 @@
 #include "dosbox.h"
 #include "viewer_texts.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace dayview_test {
@@ -72,10 +73,13 @@ TEST_P(QuestionAnswer, CloneWritesOnYesAndGoesOnAsTheAnswerSays) {
     const AnswerCase c = GetParam();
     Machine m = at_question("alt_f");
     give(m, c.answer);
+    // The bytes show through the directory only once the file is closed.
     if (c.yes)
         EXPECT_EQ(m.file("FEB01.TXT"), expected_output());
     else
         EXPECT_EQ(m.files_created(), 0u);
+    EXPECT_EQ(m.open_files(), std::vector<std::string>{});
+    EXPECT_TRUE(memory_kept(m, protected_ranges(make_build(fixture()))));
     if (c.page_after_clone == ended) {
         EXPECT_EQ(m.last_stop(), Stop::terminated);
         EXPECT_EQ(m.return_code(), 0);
@@ -91,6 +95,8 @@ TEST_P(QuestionAnswer, PrintPrintsOnYesAndNoAnswerEndsOrMoves) {
     give(m, c.answer);
     // No form feed behind the last line.
     EXPECT_EQ(m.printer_bytes(), c.yes ? expected_output() : "");
+    EXPECT_EQ(m.open_files(), std::vector<std::string>{});
+    EXPECT_TRUE(memory_kept(m, protected_ranges(make_build(fixture()))));
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
     EXPECT_EQ(top_line_shown(m), 24) << m.screen_dump();
 }
@@ -148,6 +154,21 @@ TEST(Clone, FileIsTheDocumentAndASecondCloneReplacesTheFirst) {
         EXPECT_EQ(m.file("FEB01.TXT"), expected_output());
     }
     EXPECT_EQ(m.files_created(), 2u);
+    EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
+}
+
+// A program has 15 handles for its files: a clone that kept its file open
+// would find its file empty, and from the 16th on could not create it.
+TEST(Clone, SixteenInOneRunEachWriteTheFile) {
+    const auto build = make_build(fixture());
+    Machine m = start_viewer(build);
+    for (int clone = 1; clone <= 16; ++clone) {
+        std::filesystem::remove(m.folder() / "FEB01.TXT");
+        give(m, "alt_f y");
+        ASSERT_EQ(m.last_stop(), Stop::idle) << "clone " << clone;
+        ASSERT_EQ(m.file("FEB01.TXT"), expected_output()) << "clone " << clone << "\n" << m.screen_dump();
+        EXPECT_EQ(top_line_shown(m), 0) << "clone " << clone << "\n" << m.screen_dump();
+    }
     EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
 }
 

@@ -9,6 +9,18 @@
 // cursor, as the IBM BIOS does it. A Ctrl-C (03h) at the head of the key queue
 // during DOS 0Bh, 08h or 02h ends the program as DOS does: "^C" CR LF on the
 // screen, no code of the program runs after it.
+//
+// Files live in folder(), the run's current directory, behind DOS's handle
+// table: 20 handles a process, 0-4 taken from the start, so a program can
+// hold 15 files open at once and the next create fails (error 4). As DOS
+// writes a file's directory entry at the close, a file shows to file() as
+// created, empty, from its create until its close (3Eh); only then, or when
+// DOS closes the program's handles at its end (4Ch, int 20h, 00h, Ctrl-C),
+// do the bytes written to it show.
+//
+// Memory: behind the image, up to the top of the segment, DOS clears
+// nothing, and an earlier program's bytes lie there; Config::leftovers says
+// which. The program's stack at the top writes over them as it grows.
 #pragma once
 
 #include <cstdint>
@@ -96,6 +108,12 @@ struct Config {
     uint64_t budget = 50'000'000;              // instructions per run() before it counts as a hang
     bool create_fails = false;                 // DOS 3Ch: CF set, AX = 5 (access denied)
     std::vector<WriteFault> write_faults;
+    // What an earlier program left behind the image: these bytes from the
+    // first byte behind it, again and again up to FFFFh (the last copy cut
+    // short there); empty, zeros. The scenario tests' start_viewer lays a
+    // build's own line records here unless a test gives its own, as an
+    // earlier, longer run of a build leaves them.
+    std::vector<uint8_t> leftovers;
 };
 
 enum class Stop {
@@ -181,9 +199,15 @@ public:
     const std::string& stdout_bytes() const;                           // redirected standard output
     const std::string& printer_bytes() const;                          // handle 4
     unsigned bells() const;                                            // BEL shown by the console or sent by DOS 02h
-    std::optional<std::string> file(std::string_view dos_name) const;  // created file's bytes
+    std::optional<std::string> file(std::string_view dos_name) const;  // a file's bytes as its directory entry has them
     const std::filesystem::path& folder() const;                       // the run's current directory on the host
     unsigned files_created() const;                                    // successful DOS 3Ch calls
+    std::vector<std::string> open_files() const;  // files the program holds open now, by handle, upper case
+    // Each file the program held open when a run stopped idle, that is once
+    // a command had finished and the program waited for the next key; named
+    // once, in the order first seen. DOS closes what is open at the end, so
+    // a file left open at termination does not show here.
+    const std::vector<std::string>& files_open_at_idle() const;
 
     // ---- how it ended
     Stop last_stop() const;
