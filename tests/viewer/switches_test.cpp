@@ -95,7 +95,12 @@ INSTANTIATE_TEST_SUITE_P(Switches,
                                            RefusedCase{"lone_slash", " /"},  // the letter is the CR
                                            RefusedCase{"unknown_letter", " /x"},
                                            RefusedCase{"no_slash", " s"},
-                                           RefusedCase{"dash_for_slash", " -s"}),
+                                           RefusedCase{"dash_for_slash", " -s"},
+                                           // One character that is not the blank: the slash's place holds the CR.
+                                           RefusedCase{"slash_alone", "/"},
+                                           RefusedCase{"one_letter", "s"},
+                                           RefusedCase{"one_digit", "7"},
+                                           RefusedCase{"one_tab", "\t"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Switches, UsageTextLandsAtTheCursorAndWrapsAtTheRightEdge) {
