@@ -5,8 +5,9 @@
 #include "dosbox.h"
 #include "navigate_script.h"
 
+#include "dayview/hex.hpp"
+
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,11 +25,8 @@ struct StepCase {
 std::ostream& operator<<(std::ostream& out, const StepCase& c) {
     out << c.lines << " lines, [" << c.before << "] then [";
     // A key of one punctuation byte would leave no trace in the row's name.
-    if (std::strlen(c.key) == 1 && std::ispunct(static_cast<unsigned char>(*c.key))) {
-        char byte[8];
-        std::snprintf(byte, sizeof byte, "%02Xh", unsigned(*c.key));
-        return out << "byte " << byte << "]";
-    }
+    if (std::strlen(c.key) == 1 && std::ispunct(static_cast<unsigned char>(*c.key)))
+        return out << "byte " << dayview::hex(static_cast<unsigned char>(*c.key), 2) << "h]";
     return out << c.key << "]";
 }
 
