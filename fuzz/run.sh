@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 build=${BUILD_DIR:-build-fuzz}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAYVIEW_FUZZ=ON > /dev/null
+cmake -S . -B "$build" -DDAYVIEW_FUZZ=ON > /dev/null
 cmake --build "$build" -j"$(nproc)" --target dayview_build_fuzz
 found="$build/fuzz/found"
 mkdir -p "$found"

@@ -13,7 +13,7 @@ if ! [[ $day =~ ^[0-9]+$ ]] || ((10#$day < 1 || 10#$day > 28)); then
 fi
 scripts/setup.sh
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" >/dev/null
 cmake --build "$build" --target february -j"$(nproc)"
 day_build="$(realpath "$build")/february/$(printf 'FEB%02d.EXE' "$((10#$day))")"
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then

@@ -14,7 +14,9 @@ constexpr FixedText<20> find_prompt_text(" Find:              ");
 namespace {
 
 constexpr uint8_t chapter_heading_byte = 0x00;  // every heading holds one
-constexpr uint8_t never_stored_byte = 0xFF;
+// F3 looks for FFh, which no document of the February set holds; the
+// generator writes it for U+00A0, so another document may.
+constexpr uint8_t f3_search_byte = 0xFF;
 
 // A new search starts after the page's top line and ends at the last line;
 // it may wrap once unless it already starts at the top of the document.
@@ -58,7 +60,7 @@ CommandResult process_command_key(uint16_t key) {
                 start_single_byte_search(chapter_heading_byte);
                 return set_up_search();
             case scan_f3:
-                start_single_byte_search(never_stored_byte);
+                start_single_byte_search(f3_search_byte);
                 return set_up_search();
             case scan_f7:
                 return find_prompt();

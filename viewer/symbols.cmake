@@ -1,6 +1,7 @@
 # Writes the viewer's symbols as "name hex-offset" lines, names without their
 # parameter lists, so tests can find state variables and routines by name.
-execute_process(COMMAND nm -C ${ELF} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+# NM is the toolchain's nm (CMAKE_NM), passed in by the caller.
+execute_process(COMMAND ${NM} -C ${ELF} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "\n" ";" lines "${listing}")
 set(text "")
 foreach(line IN LISTS lines)

@@ -8,6 +8,8 @@
 // wait gives up after a bounded number of reads.
 #include "../soak/soak_run.h"
 #include "../viewer/screen_fixture.h"
+#include "documents.h"
+#include "oracle.h"
 #include "viewer_texts.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 namespace dayview_soak {
 namespace {
 
+using namespace fixtures;
 using testbed::Cell;
 using testbed::Config;
 using testbed::Machine;

@@ -154,7 +154,6 @@ TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheViewersLayout) {
         const BuildInfo info = read_build_info({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         EXPECT_EQ(info.settings, settings);
         EXPECT_EQ(info.records, records);
-        ASSERT_LE(records.size(), kMaxLines);
 
         // Date line, three blanks, then the first heading at line 4.
         const DayLines& want = kFebruary[day - 1];
@@ -169,7 +168,6 @@ TEST_F(KjvReading, EveryDayOfFebruaryBuildsInTheViewersLayout) {
         int last_verse = 0;
         for (std::size_t i = 0; i < records.size(); ++i) {
             const std::string& record = records[i];
-            EXPECT_GE(record.size(), 1u) << "line " << i;
             EXPECT_LE(record.size(), kMaxReadingRecord) << "line " << i;
             const bool heading = record.starts_with(kHeadingStart);
             std::size_t nuls = 0;

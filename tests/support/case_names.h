@@ -2,10 +2,11 @@
 // as, so that a failing row reads by itself ("pgdn*3" gives pgdn_x3).
 #pragma once
 
+#include "dayview/hex.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -30,10 +31,8 @@ inline std::string case_name(std::string_view text) {
             parted = true;
             add("x");
         } else if (byte < 0x20 || byte > 0x7E) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "x%02X", byte);
             parted = true;
-            add(hex);
+            add("x" + dayview::hex(byte, 2));
             parted = true;
         } else {
             parted = true;

@@ -29,8 +29,8 @@ inline const std::string home = extended(scan::home), up = extended(scan::up), p
 // Alt-M's scan code is the byte of '2'.
 inline const std::string alt_f = extended(scan::alt_f), alt_h = extended(scan::alt_h), alt_m = extended(scan::alt_m),
                          alt_2 = extended(scan::alt_2), shift_f6 = extended(scan::shift_f6);
-// No key gives it, but its low byte is ESC's.
-inline const std::string ext_esc = extended(0x1B);
+// Alt-]: an extended key whose low byte is ESC's character.
+inline const std::string ext_esc = extended(scan::alt_right_bracket);
 inline const std::string enter = "\r", esc = "\x1B", space = " ", bs = "\b", ctrl_c = "\x03";
 }  // namespace keys
 

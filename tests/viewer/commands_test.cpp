@@ -93,18 +93,21 @@ TEST(CommandFindPrompt, ThirteenthKeyIsReadByTheNextStep) {
 }
 
 // Only a set-up on a page whose top is not line 0 allows the wrap; one on
-// line 0 leaves the flag as an earlier search left it.
+// line 0 leaves it as an earlier search left it. A repeat past the last hit
+// shows which: the wrap tries line 1 alone and finds it there, or the bell.
 TEST(CommandSearchSetUp, WrapAllowedOnlyFromAPageBelowTheFirst) {
-    SearchScreen screen(with_text_on({30}, "zephyr"));
-    const std::vector<std::pair<std::string, uint8_t>> steps = {
-        {find("zephyr"), 0},
-        {keys::home + keys::down + find("zephyr"), 1},
-        {keys::home + find("zephyr"), 1},
-    };
-    for (const auto& [keys_pressed, may_wrap] : steps) {
-        ASSERT_TRUE(screen.press(keys_pressed));
-        EXPECT_EQ(screen.machine().peek8("search_may_wrap"), may_wrap);
-    }
+    SearchScreen screen(with_text_on({1, 30}, "zephyr"));
+    const Highlight on_line_1{1, 14, "zephyr"};
+    expect_steps(screen,
+                 {
+                     {find("zephyr"), 0, 0, on_line_1},
+                     {"r", 24, 0, verse_text(6, "zephyr")},
+                     {"r", 24, 1, std::nullopt},  // set up on line 0 first: no wrap
+                     {keys::home + keys::down + find("zephyr"), 24, 1, verse_text(6, "zephyr")},
+                     {keys::home + find("zephyr"), 0, 1, on_line_1},
+                     {"r", 24, 1, verse_text(6, "zephyr")},
+                     {"r", 0, 1, on_line_1},  // allowed by the set-up on line 1
+                 });
 }
 
 // Every key shows the next page: no help, prompt, search, clone or print.

@@ -180,9 +180,12 @@ TEST(Mouse, WithoutADriverClicksAndMotionDoNothingAndKeysWork) {
 }
 
 // The find field takes 20h..80h by its limits, but the lowest is compared
-// signed: 7Fh is stored, 80h and above are not, nor control bytes.
+// signed: 7Fh is stored, 80h and above are not, nor control bytes. What was
+// stored is searched for: two cells of line 30 light up.
 TEST(FindField, StoresUpTo7FhAndRefusesFrom80h) {
-    Machine machine = start_viewer(long_build());
+    std::vector<std::string> lines = numbered_lines(485);
+    lines[30] += " \x7F end";
+    Machine machine = start_viewer(make_build(lines));
     queue_keys(machine, "f \x01\x80\xFF\x7F");
     machine.run();
     ASSERT_EQ(machine.last_stop(), Stop::idle);
@@ -191,10 +194,12 @@ TEST(FindField, StoresUpTo7FhAndRefusesFrom80h) {
     EXPECT_EQ(machine.cursor().col, 41);
     queue_keys(machine, "space enter");
     machine.run();
-    const uint16_t field = machine.symbol("find_field");
-    EXPECT_EQ(machine.peek8(testbed::psp_segment, field + 1), 2);
-    EXPECT_EQ(machine.peek8(testbed::psp_segment, field + 2), 0x7F);
-    EXPECT_EQ(machine.peek8(testbed::psp_segment, field + 3), ' ');
+    EXPECT_EQ(machine.bells(), 0u);
+    EXPECT_EQ(top_line_shown(machine), 24) << machine.screen_dump();
+    const uint8_t highlight = 0x4E;  // the status colours, bit 3 already set
+    for (int col = 7; col <= 10; ++col)
+        EXPECT_EQ(machine.cell(6, col).attr == highlight, col == 8 || col == 9) << "column " << col << "\n"
+                                                                                << machine.screen_dump();
 }
 
 // ---- the page prompt: its field and the jump

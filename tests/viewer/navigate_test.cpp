@@ -5,8 +5,9 @@
 #include "dosbox.h"
 #include "navigate_script.h"
 
+#include "dayview/hex.hpp"
+
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,11 +25,8 @@ struct StepCase {
 std::ostream& operator<<(std::ostream& out, const StepCase& c) {
     out << c.lines << " lines, [" << c.before << "] then [";
     // A key of one punctuation byte would leave no trace in the row's name.
-    if (std::strlen(c.key) == 1 && std::ispunct(static_cast<unsigned char>(*c.key))) {
-        char byte[8];
-        std::snprintf(byte, sizeof byte, "%02Xh", unsigned(*c.key));
-        return out << "byte " << byte << "]";
-    }
+    if (std::strlen(c.key) == 1 && std::ispunct(static_cast<unsigned char>(*c.key)))
+        return out << "byte " << dayview::hex(static_cast<unsigned char>(*c.key), 2) << "h]";
     return out << c.key << "]";
 }
 
@@ -223,29 +221,73 @@ TEST(Quit, EveryFormOfEscEndsTheProgram) {
     }
 }
 
-TEST(SearchHit, AKeyThatDrawsNothingForgetsTheHitAndLeavesItsCells) {
+// A hit on line 30, found by a Find set up on the page at 24, so the search
+// may wrap to the lines above it; line 10 holds the text too.
+testbed::Machine after_a_hit_on_line_30() {
     std::vector<std::string> lines = numbered_lines(485);
+    lines[10] += " needle";
     lines[30] += " needle";
     testbed::Machine machine = start_viewer(make_build(lines));
-    queue_keys(machine, "f needle enter");
+    queue_keys(machine, "pgdn f needle enter");
     machine.run();
-    ASSERT_EQ(machine.peek8("hit_shown"), 1);
-    ASSERT_EQ(machine.peek16("page_top"), 24);
+    return machine;
+}
+
+// Cell (row, 8) of a "line NN needle" row: the hit's first cell.
+bool highlighted_on_row(const testbed::Machine& machine, int row) {
+    return machine.cell(row, 8).attr != machine.cell(row, 0).attr;
+}
+
+TEST(SearchHit, AKeyThatDrawsNothingForgetsTheHitAndLeavesItsCells) {
+    testbed::Machine machine = after_a_hit_on_line_30();
+    ASSERT_EQ(top_line_shown(machine), 24);
+    ASSERT_TRUE(highlighted_on_row(machine, 6)) << machine.screen_dump();
     const testbed::Cell hit = machine.cell(6, 8);
-    ASSERT_NE(hit.attr, machine.cell(6, 0).attr) << machine.screen_dump();
 
     queue_keys(machine, "space");
     machine.run();
-    EXPECT_EQ(machine.peek8("hit_shown"), 0);
-    EXPECT_EQ(machine.peek8("hit_row"), 0);
-    EXPECT_EQ(machine.peek8("hit_offset"), 0);
-    EXPECT_EQ(machine.peek16("search_origin"), 0);
     EXPECT_EQ(machine.cell(6, 8), hit) << "stays until the next draw";
+    // The hit's offset is read as a variable: once the hit is forgotten
+    // nothing on the screen depends on it until the next hit sets it anew.
+    EXPECT_EQ(machine.peek8("hit_offset"), 0);
     queue_keys(machine, "pgdn");
     machine.run();
-    EXPECT_EQ(machine.peek16("page_top"), 24);
-    EXPECT_EQ(machine.cell(6, 8).attr, machine.cell(6, 0).attr);
+    EXPECT_EQ(top_line_shown(machine), 24);
+    EXPECT_FALSE(highlighted_on_row(machine, 6)) << machine.screen_dump();
 }
+
+// What a search after the hit shows of what the hit left: the repeat's wrap
+// ends at the line the search started from, and F3 starts behind the hit's
+// row. A key in between forgets both.
+struct AfterHitCase {
+    const char* keys;
+    int top;
+    unsigned bells;
+    int hit_row;  // -1: nothing highlighted
+};
+
+std::ostream& operator<<(std::ostream& out, const AfterHitCase& c) { return out << c.keys; }
+
+class SearchAfterHit : public testing::TestWithParam<AfterHitCase> {};
+
+TEST_P(SearchAfterHit, PageBellAndHighlight) {
+    const AfterHitCase c = GetParam();
+    testbed::Machine machine = after_a_hit_on_line_30();
+    queue_keys(machine, c.keys);
+    ASSERT_EQ(machine.run().stop, testbed::Stop::idle) << machine.screen_dump();
+    EXPECT_EQ(top_line_shown(machine), c.top) << machine.screen_dump();
+    EXPECT_EQ(machine.bells(), c.bells);
+    for (int row = 0; row < 24; ++row)
+        EXPECT_EQ(highlighted_on_row(machine, row), row == c.hit_row) << "row " << row << "\n" << machine.screen_dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchHit,
+                         SearchAfterHit,
+                         testing::Values(AfterHitCase{"r", 0, 0, 10},           // wrapped to lines 1 to 23
+                                         AfterHitCase{"space r", 24, 1, -1},    // wrapped to line 1 alone
+                                         AfterHitCase{"f3", 30, 1, -1},         // from line 31: drawn from the hit line
+                                         AfterHitCase{"space f3", 24, 1, -1}),  // from line 25: the same page
+                         NameByText{});
 
 TEST(CtrlC, AtTheKeyStepDosEndsTheProgramAndLeavesTheScreen) {
     testbed::Machine machine = start_viewer(make_build(numbered_lines(485)));

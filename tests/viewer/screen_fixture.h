@@ -6,18 +6,17 @@
 
 #include "testbed/machine.h"
 
+#include "dayview/hex.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 namespace testbed {
 inline void PrintTo(const Cell& cell, std::ostream* out) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02Xh/%02Xh", cell.ch, cell.attr);
-    *out << text;
+    *out << dayview::hex(cell.ch, 2) << "h/" << dayview::hex(cell.attr, 2) << 'h';
 }
 }  // namespace testbed
 

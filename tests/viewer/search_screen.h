@@ -143,12 +143,13 @@ private:
 };
 
 // One key script and what the user sees after it: the page, the bells rung
-// so far, and the highlight.
+// so far, the highlight, and where given the cursor's row and column.
 struct SearchStep {
     std::string keys;
     unsigned top;
     unsigned bells;
     std::optional<Highlight> hit;
+    std::optional<std::pair<int, int>> cursor = {};
 };
 
 inline void expect_steps(SearchScreen& screen, const std::vector<SearchStep>& steps) {
@@ -159,6 +160,10 @@ inline void expect_steps(SearchScreen& screen, const std::vector<SearchStep>& st
         EXPECT_TRUE(screen.shows_page(step.top));
         EXPECT_EQ(screen.bells(), step.bells);
         EXPECT_EQ(screen.highlight(), step.hit);
+        if (step.cursor) {
+            const testbed::Cursor cursor = screen.machine().cursor();
+            EXPECT_EQ(std::pair(int(cursor.row), int(cursor.col)), *step.cursor);
+        }
     }
 }
 

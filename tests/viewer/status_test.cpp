@@ -75,32 +75,41 @@ TEST(StatusLine, PauseTextRepaintedWithEveryPage) {
     EXPECT_TRUE(row_is(m, 24, cells(kPauseStatus, status_attr), {' ', text_attr}));
 }
 
-// A digit opens the prompt; the field that follows starts empty.
-TEST(PagePrompt, OverColumns44To54WithTheCursorOn51) {
-    Machine m = start_viewer(build());
+// A digit opens the prompt over columns 44-54, through standard output: on
+// the console the cells keep their attribute, so it shows in status_attr;
+// redirected, it goes to the file and the status line stays. The field
+// that follows starts empty, with the cursor on column 51.
+struct PromptCase {
+    const char* name;
+    Config config;
+    bool on_screen;
+};
+
+std::ostream& operator<<(std::ostream& out, const PromptCase& c) { return out << c.name; }
+
+class PagePrompt : public testing::TestWithParam<PromptCase> {};
+
+TEST_P(PagePrompt, OverColumns44To54WithTheCursorOn51) {
+    const PromptCase c = GetParam();
+    Machine m = start_viewer(build(), "", c.config);
     m.key('3');
     m.run();
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
     std::string shown = kNormalStatus;
-    shown.replace(44, 11, kPagePrompt);
-    // The console keeps each cell's attribute, so the prompt is in status_attr.
+    if (c.on_screen) shown.replace(44, 11, kPagePrompt);
     EXPECT_TRUE(row_is(m, 24, cells(shown, status_attr), {' ', text_attr}));
+    EXPECT_EQ(m.stdout_bytes(), c.on_screen ? "" : kPagePrompt);
     EXPECT_EQ(m.cursor().row, 24);
     EXPECT_EQ(m.cursor().col, 51);
     EXPECT_FALSE(m.cursor().hidden());
     EXPECT_EQ(m.row_text(0).substr(0, 6), "line 0") << "the page stays";
 }
 
-TEST(PagePrompt, RedirectedItGoesToTheFileAndTheStatusLineStays) {
-    Machine m = start_viewer(build(), "", redirected());
-    m.key('3');
-    m.run();
-    ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
-    EXPECT_EQ(m.stdout_bytes(), kPagePrompt);
-    EXPECT_TRUE(row_is(m, 24, cells(kNormalStatus, status_attr), {' ', text_attr}));
-    EXPECT_EQ(m.cursor().row, 24);
-    EXPECT_EQ(m.cursor().col, 51);
-}
+INSTANTIATE_TEST_SUITE_P(Output,
+                         PagePrompt,
+                         testing::Values(PromptCase{"console", {}, true},
+                                         PromptCase{"redirected", redirected(), false}),
+                         NameByText{});
 
 }  // namespace
 }  // namespace dayview_test

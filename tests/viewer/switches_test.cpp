@@ -36,36 +36,51 @@ const std::vector<std::string> records = {"\tone", std::string("\t \0Two   1", 1
     return ::testing::AssertionSuccess();
 }
 
+// What a user sees of each mode, with standard output redirected to a file:
+// where the pages go, whether the writes into video memory wait for the
+// retrace (the reads of port 3DAh), and whether any key brings the next page.
 struct ModeCase {
     const char* name;
     const char* tail;
-    uint8_t direct_video, skip_retrace_wait, pause_mode;
+    bool pages_to_stdout, waits_for_retrace, page_per_key;
 };
+
+// Row 0 of the screen or the redirected output holds the text.
+bool shows(const Machine& m, std::string_view text) {
+    return m.row_text(0).starts_with(text) || m.stdout_bytes().find(text) != std::string::npos;
+}
 
 class AcceptedTail : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(AcceptedTail, SetsItsModeAndTheViewerGoesOn) {
     const ModeCase c = GetParam();
-    Machine m = start_viewer(make_build(records), c.tail);
+    Machine m = start_viewer(make_build(numbered_lines(30)), c.tail, redirected());
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
-    EXPECT_EQ(m.peek8("direct_video"), c.direct_video);
-    EXPECT_EQ(m.peek8("skip_retrace_wait"), c.skip_retrace_wait);
-    EXPECT_EQ(m.peek8("pause_mode"), c.pause_mode);
+    EXPECT_EQ(m.stdout_bytes().find("line 0") != std::string::npos, c.pages_to_stdout) << m.stdout_bytes();
+    EXPECT_EQ(m.row_text(0).starts_with("line 0"), !c.pages_to_stdout) << m.screen_dump();
+    EXPECT_EQ(m.row_text(24).substr(0, 79), c.page_per_key ? fixtures::kPauseStatus : fixtures::kNormalStatus);
+    // Home: the first page again, or in pause mode the next one. Start-up
+    // waits once in every mode, so the page's own waits are counted apart.
+    const uint64_t reads_before = m.retrace_reads();
+    give(m, "home");
+    ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
+    EXPECT_EQ(m.retrace_reads() != reads_before, c.waits_for_retrace);
+    EXPECT_EQ(shows(m, "line 24"), c.page_per_key) << m.screen_dump() << m.stdout_bytes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches,
                          AcceptedTail,
-                         ::testing::Values(ModeCase{"empty", "", 1, 1, 0},
-                                           ModeCase{"one_blank", " ", 1, 1, 0},
-                                           ModeCase{"s", " /s", 0, 1, 0},
-                                           ModeCase{"c", " /c", 1, 0, 0},
-                                           ModeCase{"p", " /p", 0, 1, 1},
+                         ::testing::Values(ModeCase{"empty", "", false, false, false},
+                                           ModeCase{"one_blank", " ", false, false, false},
+                                           ModeCase{"s", " /s", true, false, false},
+                                           ModeCase{"c", " /c", false, true, false},
+                                           ModeCase{"p", " /p", true, false, true},
                                            // Only the switch letter counts: what follows it is never read,
                                            // and any character may stand before the slash.
-                                           ModeCase{"s_then_c", " /s/c", 0, 1, 0},
-                                           ModeCase{"c_then_a_letter", " /cx", 1, 0, 0},
-                                           ModeCase{"tab_before_p", "\t/p", 0, 1, 1},
-                                           ModeCase{"letter_before_s", "x/s", 0, 1, 0}),
+                                           ModeCase{"s_then_c", " /s/c", true, false, false},
+                                           ModeCase{"c_then_a_letter", " /cx", false, true, false},
+                                           ModeCase{"tab_before_p", "\t/p", true, false, true},
+                                           ModeCase{"letter_before_s", "x/s", true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -95,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Switches,
                                            RefusedCase{"lone_slash", " /"},  // the letter is the CR
                                            RefusedCase{"unknown_letter", " /x"},
                                            RefusedCase{"no_slash", " s"},
-                                           RefusedCase{"dash_for_slash", " -s"}),
+                                           RefusedCase{"dash_for_slash", " -s"},
+                                           // One character that is not the blank: the slash's place holds the CR.
+                                           RefusedCase{"slash_alone", "/"},
+                                           RefusedCase{"one_letter", "s"},
+                                           RefusedCase{"one_digit", "7"},
+                                           RefusedCase{"one_tab", "\t"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Switches, UsageTextLandsAtTheCursorAndWrapsAtTheRightEdge) {
