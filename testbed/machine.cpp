@@ -280,7 +280,9 @@ RunResult Machine::run(uint64_t budget) {
         s.mouse_called_since_status = true;
         s.note_files_open_at_idle();
     }
-    return {s.last_stop, s.run_instructions, s.stop_detail};
+    const RunResult result{s.last_stop, s.run_instructions, s.stop_detail};
+    if (s.config.after_run) s.config.after_run(*this, result);
+    return result;
 }
 
 void Machine::type(std::string_view bytes) {

@@ -44,7 +44,7 @@ std::string blank(Screen screen, std::size_t cells) {
 
 std::string services_and_memory(const Machine& m) {
     std::string why = unexpected_services(m);
-    if (const auto kept = dayview_test::memory_kept(m, fixture(kLines).ranges); !kept) why += kept.message();
+    if (const auto kept = dayview_test::no_run_faults(m, fixture(kLines).ranges); !kept) why += kept.message();
     return why;
 }
 

@@ -748,7 +748,7 @@ private:
 
     std::string check_step(const std::string& label) {
         const auto fail = [&](const std::string& what) { return label + ": " + what; };
-        if (const auto kept = dayview_test::memory_kept(m_, fx_.ranges); !kept) return fail(kept.message());
+        if (const auto kept = dayview_test::no_run_faults(m_, fx_.ranges); !kept) return fail(kept.message());
         if (std::string odd = unexpected_services(m_); !odd.empty()) return fail(odd);
         // What clone and print wrote: all of it, or up to a failed write.
         if (outputs_due_) {

@@ -1,5 +1,7 @@
 #include "viewer_run.h"
 
+#include <memory>
+
 namespace dayview_test {
 
 std::vector<uint8_t> make_build(std::span<const std::string> records, const dayview::Settings& settings) {
@@ -13,6 +15,15 @@ testbed::Machine start_viewer(std::span<const uint8_t> build, std::string_view t
         const std::size_t document = dayview::kMzHeaderSize + dayview::read_build_info(build).document_start;
         config.leftovers.assign(build.begin() + std::ptrdiff_t(document), build.end());
     }
+    // Every run of the test is held to what no run may do; a fault is told
+    // once, when it first shows, as faults stay on the record.
+    auto told = std::make_shared<std::string>();
+    config.after_run = [ranges = protected_ranges(build), told](const testbed::Machine& m, const testbed::RunResult&) {
+        std::string faults = fixtures::run_faults(m, ranges);
+        if (faults == *told) return;
+        ADD_FAILURE() << "the viewer did what no run may do:\n" << faults;
+        *told = std::move(faults);
+    };
     testbed::Machine machine(std::move(config));
     machine.load(build, tail);
     machine.load_symbols(DAYVIEW_VIEWER_SYM);
@@ -20,7 +31,7 @@ testbed::Machine start_viewer(std::span<const uint8_t> build, std::string_view t
     return machine;
 }
 
-::testing::AssertionResult memory_kept(const testbed::Machine& machine, const ProtectedRanges& ranges) {
+::testing::AssertionResult no_run_faults(const testbed::Machine& machine, const ProtectedRanges& ranges) {
     const std::string faults = fixtures::run_faults(machine, ranges);
     if (faults.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << faults;

@@ -26,13 +26,14 @@ using fixtures::ProtectedRanges;
 // Loads the build with the command tail, knows the viewer's symbols, and runs
 // until the first stop (normally idle on the first page). Unless the config
 // lays leftovers of its own, the build's line records lie behind its image
-// once more, again and again.
+// once more, again and again. Every run of the machine, this first one and
+// each later one, fails the test when it breaks a rule of no_run_faults.
 testbed::Machine start_viewer(std::span<const uint8_t> build, std::string_view tail = "", testbed::Config config = {});
 
 // The run kept to its bounds (fixtures::run_faults): no write outside the
 // program segment and the text buffer's first 16 KB, none into the settings
 // block or the document, the stack never below the document's end, and no
 // file held open once a command had finished.
-::testing::AssertionResult memory_kept(const testbed::Machine& machine, const ProtectedRanges& ranges);
+::testing::AssertionResult no_run_faults(const testbed::Machine& machine, const ProtectedRanges& ranges);
 
 }  // namespace dayview_test

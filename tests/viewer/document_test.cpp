@@ -27,7 +27,7 @@ TEST(LineRecords, TheWalkStepsOverALongRecordToTheLastOne) {
     ASSERT_EQ(m.run().stop, Stop::idle) << m.last_detail();
     EXPECT_EQ(m.peek16("page_top"), 24);
     EXPECT_EQ(m.row_text(0).substr(0, 14), std::string("the last line") + '\0');
-    EXPECT_TRUE(memory_kept(m, ranges));
+    EXPECT_TRUE(no_run_faults(m, ranges));
 }
 
 // What expand_tabs makes of a line, through the standard-output page: a TAB
@@ -45,7 +45,7 @@ TEST(LineRecords, TabsExpandToEightBlanksAndFillTheBufferExactly) {
               " " + crlf + std::string(8, ' ') + crlf + "ab" + std::string(8, ' ') + "c" + crlf +
                   std::string(128, ' ') + crlf + std::string("\0\xE0\xE1\xE2", 4) + crlf);
     EXPECT_TRUE(m.program_writes_in(0x100, 0x103).empty()) << "the entry jump was overwritten";
-    EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
+    EXPECT_TRUE(no_run_faults(m, protected_ranges(build)));
 }
 
 // A record of length 0 expands to nothing: the clone holds only its line end.

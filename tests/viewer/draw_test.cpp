@@ -66,7 +66,7 @@ TEST_P(DirectPage, CellsAndAttributes) {
     }
     EXPECT_EQ(m.peek16("current_line"), c.current_line);
     EXPECT_EQ(m.row_text(24).substr(0, 9), " ESC:Exit") << "row 24 is not the page's";
-    EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
+    EXPECT_TRUE(no_run_faults(m, protected_ranges(build)));
 }
 
 std::vector<Cells> rows_of_lines(unsigned first, unsigned last) {
@@ -232,7 +232,7 @@ TEST(StdoutPage, ExactBytesAndTheScreenLeftToTheStatusLine) {
     EXPECT_EQ(m.cursor().row, 0);
     EXPECT_EQ(m.cursor().col, 0);
     EXPECT_EQ(m.peek16("current_line"), stdout_records.size());
-    EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
+    EXPECT_TRUE(no_run_faults(m, protected_ranges(build)));
 }
 
 std::string stdout_lines(unsigned first, unsigned last) {

@@ -260,7 +260,7 @@ TEST_P(PageField, EchoCursorAndPage) {
     if (c.count) {
         EXPECT_EQ(page_field_count(machine), *c.count);
     }
-    EXPECT_TRUE(memory_kept(machine, protected_ranges(build)));
+    EXPECT_TRUE(no_run_faults(machine, protected_ranges(build)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,7 +46,7 @@ TEST_P(KeyStep, TopLineAndWhetherItDrew) {
     EXPECT_EQ(top_line_shown(machine), c.top) << machine.screen_dump();
     EXPECT_EQ(page_drawn_since_scribble(machine), c.drawn);
     EXPECT_EQ(machine.keys_queued(), 0u);
-    EXPECT_TRUE(memory_kept(machine, protected_ranges(build)));
+    EXPECT_TRUE(no_run_faults(machine, protected_ranges(build)));
 }
 
 // T is the top line, W the line the draw left behind it (T + lines drawn).
@@ -217,7 +217,7 @@ TEST(Quit, EveryFormOfEscEndsTheProgram) {
         expect_ended_with_blank_screen(machine);
         EXPECT_EQ(machine.cursor().row, 24);
         EXPECT_EQ(machine.cursor().col, 34);
-        EXPECT_TRUE(memory_kept(machine, protected_ranges(build)));
+        EXPECT_TRUE(no_run_faults(machine, protected_ranges(build)));
     }
 }
 

@@ -79,7 +79,7 @@ TEST_P(QuestionAnswer, CloneWritesOnYesAndGoesOnAsTheAnswerSays) {
     else
         EXPECT_EQ(m.files_created(), 0u);
     EXPECT_EQ(m.open_files(), std::vector<std::string>{});
-    EXPECT_TRUE(memory_kept(m, protected_ranges(make_build(fixture()))));
+    EXPECT_TRUE(no_run_faults(m, protected_ranges(make_build(fixture()))));
     if (c.page_after_clone == ended) {
         EXPECT_EQ(m.last_stop(), Stop::terminated);
         EXPECT_EQ(m.return_code(), 0);
@@ -96,7 +96,7 @@ TEST_P(QuestionAnswer, PrintPrintsOnYesAndNoAnswerEndsOrMoves) {
     // No form feed behind the last line.
     EXPECT_EQ(m.printer_bytes(), c.yes ? expected_output() : "");
     EXPECT_EQ(m.open_files(), std::vector<std::string>{});
-    EXPECT_TRUE(memory_kept(m, protected_ranges(make_build(fixture()))));
+    EXPECT_TRUE(no_run_faults(m, protected_ranges(make_build(fixture()))));
     ASSERT_EQ(m.last_stop(), Stop::idle) << m.screen_dump();
     EXPECT_EQ(top_line_shown(m), 24) << m.screen_dump();
 }
@@ -154,7 +154,7 @@ TEST(Clone, FileIsTheDocumentAndASecondCloneReplacesTheFirst) {
         EXPECT_EQ(m.file("FEB01.TXT"), expected_output());
     }
     EXPECT_EQ(m.files_created(), 2u);
-    EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
+    EXPECT_TRUE(no_run_faults(m, protected_ranges(build)));
 }
 
 // A program has 15 handles for its files: a clone that kept its file open
@@ -169,7 +169,7 @@ TEST(Clone, SixteenInOneRunEachWriteTheFile) {
         ASSERT_EQ(m.file("FEB01.TXT"), expected_output()) << "clone " << clone << "\n" << m.screen_dump();
         EXPECT_EQ(top_line_shown(m), 0) << "clone " << clone << "\n" << m.screen_dump();
     }
-    EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
+    EXPECT_TRUE(no_run_faults(m, protected_ranges(build)));
 }
 
 TEST(Clone, NameFromTheSettingsBlock) {

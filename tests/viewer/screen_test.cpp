@@ -44,7 +44,7 @@ TEST_P(AdapterChoice, SegmentAndEveryWriteThere) {
     queue_keys(m, "esc");
     m.run();
     EXPECT_EQ(m.return_code(), 0);
-    EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
+    EXPECT_TRUE(no_run_faults(m, protected_ranges(build)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table,

@@ -81,7 +81,7 @@ public:
         if (result.stop != testbed::Stop::idle)
             return ::testing::AssertionFailure()
                    << "stopped: " << testbed::to_string(result.stop) << " " << result.detail;
-        return memory_kept(machine_, protected_ranges(build_));
+        return no_run_faults(machine_, protected_ranges(build_));
     }
 
     // Rows 0-23 hold the direct page from `top`: TABs as 8 cells, marker

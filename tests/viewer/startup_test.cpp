@@ -109,7 +109,7 @@ TEST_P(EscFromFirstPage, BlankGreyBufferBlackBorderAndTheCursorAsFound) {
     EXPECT_EQ(m.cursor().end, c.shape_end);
     EXPECT_EQ(m.cursor().row, 24);
     EXPECT_EQ(m.cursor().col, 34);
-    EXPECT_TRUE(memory_kept(m, protected_ranges(build)));
+    EXPECT_TRUE(no_run_faults(m, protected_ranges(build)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens,

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -94,6 +95,9 @@ struct WriteFault {
 // run as a crash.
 enum class Processor { i386, i286, i8086 };
 
+class Machine;
+struct RunResult;
+
 struct Config {
     Processor processor = Processor::i386;
     uint16_t text_segment = colour_text_segment;  // where the 16 KB text buffer lies
@@ -114,6 +118,9 @@ struct Config {
     // build's own line records here unless a test gives its own, as an
     // earlier, longer run of a build leaves them.
     std::vector<uint8_t> leftovers;
+    // Called at the end of every run(), with the machine as it stopped: where
+    // a test hangs the checks that every run of a program must pass.
+    std::function<void(const Machine&, const RunResult&)> after_run;
 };
 
 enum class Stop {
