@@ -4,6 +4,7 @@
 // start-up, PgDn, End, a Find that misses and a clone on that largest
 // document (6144 lines), each beside the least that its work needs.
 #include "dayview/generator.hpp"
+#include "dayview/hex.hpp"
 #include "documents.h"
 #include "testbed/machine.h"
 
@@ -78,11 +79,8 @@ std::string average(std::size_t total, std::size_t count) {
     return text;
 }
 
-std::string hex(std::size_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04zXh", value);
-    return text;
-}
+// An image or segment offset as DOS people write it: 1564h.
+std::string offset(std::size_t value) { return dayview::hex(uint32_t(value), 4) + "h"; }
 
 Row instructions(const std::string& what, uint64_t measured, uint64_t bound, const std::string& derivation) {
     char ratio[16];
@@ -110,12 +108,12 @@ int main() try {
                     number(viewer - dayview::kViewerCodeOffset) + " bytes",
                     "",
                     "",
-                    "image offsets " + hex(dayview::kViewerCodeOffset) + " to " + hex(viewer)});
+                    "image offsets " + offset(dayview::kViewerCodeOffset) + " to " + offset(viewer)});
     rows.push_back({"the document starts at",
-                    "image offset " + hex(viewer),
+                    "image offset " + offset(viewer),
                     "",
                     "",
-                    "segment offset " + hex(viewer + dayview::kImageBase)});
+                    "segment offset " + offset(viewer + dayview::kImageBase)});
     rows.push_back({"largest document that fits",
                     number(record_bytes(doc)) + " bytes of records",
                     "",
