@@ -51,7 +51,7 @@ bool process_key() {
     if (command.search) {
         // Whether it missed or not, the page is drawn at the line it gives; the
         // hit stays remembered for the highlight.
-        line = find_next();
+        line = find_next().line;
     } else {
         forget_search_hit();
         if (key_low(command.key) == escape_code) return true;

@@ -27,14 +27,14 @@ bool matches_at(const uint8_t* text, const uint8_t* end) {
 
 // The hit's page is the aligned page that holds it, whatever page the
 // search started from.
-uint16_t show_hit(uint16_t line, uint8_t offset) {
+SearchResult show_hit(uint16_t line, uint8_t offset) {
     hit_offset = offset;
     search_line = line;
     uint16_t top = page_number_to_top_line(line / page_lines + 1);
     hit_row = static_cast<uint8_t>(line - top);
     set_cursor(hit_row, hit_offset);
     hit_shown = 1;
-    return top;
+    return {top, false};
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void start_single_byte_search(uint8_t byte) {
     page_top = start;
 }
 
-uint16_t find_next() {
+SearchResult find_next() {
     for (;;) {
         uint16_t line = search_line + 1;
         // The first line of a pass is examined even at the limit, but never a
@@ -86,7 +86,7 @@ uint16_t find_next() {
         single_byte_search = 0;
         --line;  // from line 0 this gives FFFFh, which the key step makes 0
     }
-    return line;
+    return {line, true};
 }
 
 void fold_find_text(InputField* field) {

@@ -9,16 +9,17 @@ std::vector<uint8_t> make_build(std::span<const std::string> records, const dayv
 }
 
 testbed::Machine start_viewer(std::span<const uint8_t> build, std::string_view tail, testbed::Config config) {
+    const ProtectedRanges ranges = protected_ranges(build);
     if (config.leftovers.empty()) {
         // As an earlier, longer run of a build leaves the segment: a read
         // past the last record finds records that look real.
-        const std::size_t document = dayview::kMzHeaderSize + dayview::read_build_info(build).document_start;
+        const std::size_t document = dayview::kMzHeaderSize + ranges.document_begin - dayview::kImageBase;
         config.leftovers.assign(build.begin() + std::ptrdiff_t(document), build.end());
     }
     // Every run of the test is held to what no run may do; a fault is told
     // once, when it first shows, as faults stay on the record.
     auto told = std::make_shared<std::string>();
-    config.after_run = [ranges = protected_ranges(build), told](const testbed::Machine& m, const testbed::RunResult&) {
+    config.after_run = [ranges, told](const testbed::Machine& m, const testbed::RunResult&) {
         std::string faults = fixtures::run_faults(m, ranges);
         if (faults == *told) return;
         ADD_FAILURE() << "the viewer did what no run may do:\n" << faults;

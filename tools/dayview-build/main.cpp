@@ -94,12 +94,15 @@ std::string layout_text(std::size_t document_start) {
            "h)";
 }
 
+// The input as the messages name it.
+std::string input_name(const std::string& path) { return path == kStandardInput ? "standard input" : path; }
+
 // Reads a whole file, or standard input for kStandardInput; throws a
 // BuildError naming it when it cannot.
-std::string read_input(const std::string& path, const std::string& name) {
+std::string read_input(const std::string& path) {
     const bool standard_input = path == kStandardInput;
     std::FILE* in = standard_input ? stdin : std::fopen(path.c_str(), "rb");
-    if (!in) throw dayview::BuildError("cannot open " + name + ": " + std::strerror(errno));
+    if (!in) throw dayview::BuildError("cannot open " + input_name(path) + ": " + std::strerror(errno));
     std::string bytes;
     char buffer[65536];
     std::size_t count;
@@ -107,15 +110,14 @@ std::string read_input(const std::string& path, const std::string& name) {
     const int read_errno = errno;
     const bool failed = std::ferror(in);
     if (!standard_input) std::fclose(in);
-    if (failed) throw dayview::BuildError("cannot read " + name + ": " + std::strerror(read_errno));
+    if (failed) throw dayview::BuildError("cannot read " + input_name(path) + ": " + std::strerror(read_errno));
     return bytes;
 }
 
 void build(const Options& options) {
-    const bool standard_input = options.input == kStandardInput;
-    const std::string name = standard_input ? "standard input" : options.input;
-    const std::string text = read_input(options.input, name);
-    if (!standard_input) {
+    const std::string name = input_name(options.input);
+    const std::string text = read_input(options.input);
+    if (options.input != kStandardInput) {
         refuse_output_over_input(options.input, options.output);
         if (options.clone_name_from_output) {
             refuse_clone_over_input(options.input, options.output, options.settings.doc_file_name);
@@ -159,7 +161,7 @@ std::string field_text(const dayview::SettingsField& field, const dayview::Build
 }
 
 void show_info(const std::string& path) {
-    const std::string bytes = read_input(path, path);
+    const std::string bytes = read_input(path);
     dayview::BuildInfo info;
     try {
         info = dayview::read_build_info(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));

@@ -9,14 +9,10 @@ namespace dayview {
 namespace {
 
 // Every field lies inside the block and no two overlap, so the reader can
-// tell the viewer's own bytes from the fields; attr and marker fields are as
-// wide as the settings they carry.
+// tell the viewer's own bytes from the fields.
 constexpr bool settings_fields_fit() {
     for (const SettingsField& field : kSettingsFields) {
         if (field.offset < kSettingsOffset || field.offset + field.width > kViewerCodeOffset) return false;
-        // One byte for each setting that byte_settings names.
-        if (field.form == FieldForm::attr && field.width != 1) return false;
-        if (field.form == FieldForm::marker && field.width != 2) return false;
         for (const SettingsField& other : kSettingsFields) {
             const bool apart = other.offset >= field.offset + field.width || field.offset >= other.offset + other.width;
             if (&other != &field && !apart) return false;
@@ -36,9 +32,11 @@ void put_field(std::span<std::uint8_t> image,
             at[0] = static_cast<std::uint8_t>(line_count);
             at[1] = static_cast<std::uint8_t>(line_count >> 8);
             break;
-        case FieldForm::attr:
         case FieldForm::marker:
-            for (std::size_t i = 0; i < field.width; ++i) at[i] = settings.*field.byte_settings()[i];
+            at[1] = settings.*field.character;
+            [[fallthrough]];
+        case FieldForm::attr:
+            at[0] = settings.*field.attr;
             break;
         case FieldForm::name: {
             // Name, then NUL up to the field's end (a name as long as the

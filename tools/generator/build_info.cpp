@@ -30,9 +30,11 @@ void get_field(std::span<const std::uint8_t> image, const SettingsField& field, 
         case FieldForm::count:
             info.line_count = static_cast<std::uint16_t>(at[0] | at[1] << 8);
             break;
-        case FieldForm::attr:
         case FieldForm::marker:
-            for (std::size_t i = 0; i < field.width; ++i) info.settings.*field.byte_settings()[i] = at[i];
+            info.settings.*field.character = at[1];
+            [[fallthrough]];
+        case FieldForm::attr:
+            info.settings.*field.attr = at[0];
             break;
         case FieldForm::name:
             info.settings.doc_file_name.assign(at.begin(), std::find(at.begin(), at.end(), 0));

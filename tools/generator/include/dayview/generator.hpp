@@ -71,10 +71,6 @@ struct SettingsField {
     FieldForm form;
     std::uint8_t Settings::*attr = nullptr;       // attr and marker
     std::uint8_t Settings::*character = nullptr;  // marker
-
-    // The settings an attr or marker field holds, in the order of its
-    // bytes: the attribute first, then a marker's byte.
-    constexpr std::array<std::uint8_t Settings::*, 2> byte_settings() const { return {attr, character}; }
 };
 
 inline constexpr SettingsField kCloneNameField = {"clone name", 0x1F, 10, FieldForm::name};
